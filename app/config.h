@@ -1,0 +1,35 @@
+// The game's settings record and score table, read at start and written
+// back whole on a continue.
+#pragma once
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct ConfigRecordType {
+  uint8_t SoundDevice;      // 0: 2 = SB high rate, 3 = SB low rate, else none
+  uint8_t JoystickPresent;  // 1: detected at start (overwritten every start)
+  uint8_t GreyPalette;      // 2
+  uint8_t MusicOff;         // 3
+  uint8_t Unused4[2];
+  uint16_t SbPort;          // 6..7, little-endian
+  uint8_t SbIrq;            // 8
+  uint8_t VideoCard;        // 9
+  uint8_t Unused10[19];
+  uint8_t Credits;          // 29
+  uint8_t Unused30[12];
+  uint8_t KeyCodes[6];      // 42..47: Left, Right, Up, Down, Fire1, Fire2
+  uint8_t Unused48;
+  uint8_t SlowDac;          // 49
+  uint8_t Unused50[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(ConfigRecordType) == 53);
+
+inline constexpr int kConfigSize = 53;
+inline constexpr int kScoreSize = 100;
+
+extern ConfigRecordType ConfigRecord;
+extern uint8_t ScoreTable[kScoreSize];
+
+void LoadConfig();
+void SaveConfig();

@@ -1,0 +1,6 @@
+// PCX background pictures.
+#pragma once
+
+#include <string>
+
+void LoadPcx(const std::string& Name);

@@ -1,0 +1,4 @@
+// The analogue joystick on the game port.
+#pragma once
+
+void JoystickStart();

@@ -1,0 +1,89 @@
+// The emulated PC as one object: it owns the arena, the heap, the run-time
+// state, the devices and the clock, wires the devices to the port bus and
+// the interrupt controller, and is what every call of pc.h reaches (the
+// current machine). Front ends and tests build one, attach a FrontEnd, feed
+// input through the device accessors and Run the program.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/front_end.h"
+#include "pc/types.h"
+
+namespace pc {
+
+class Memory;
+class Heap;
+class Pic;
+class Pit;
+class Vga;
+class KeyboardController;
+class GamePort;
+class Dma;
+class SoundBlaster;
+class MouseDriver;
+class Bios;
+class Dos;
+
+struct MachineConfig {
+  std::filesystem::path directory = ".";  // the current directory of DOS
+  std::string program_path = "cont";      // ParamStr(0)
+  std::vector<std::string> args;          // joined by blanks into the command line
+  uint16_t heap_start = 0x1000;           // heap from heap_start:0000 ...
+  uint16_t heap_end = 0xA000;             // ... to heap_end:0000
+  bool sound_card = true;
+  uint16_t sb_port = 0x220;
+  uint8_t sb_irq = 7;                     // DMA channel 1
+  bool mouse = true;
+};
+
+class Machine {
+ public:
+  // Builds the machine at time 0 and makes it the current one.
+  explicit Machine(MachineConfig config = {});
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+  static Machine& Current();
+
+  // The run-time's top: runs `program`, then the exit chain, and returns the
+  // exit code (Halt and RunError unwind to here).
+  int Run(Proc program);
+
+  Time Now() const;
+  // Advances machine time to `t`, running device events and delivering the
+  // interrupts they raise on the way (an instruction boundary).
+  void AdvanceTo(Time t);
+  void SetFrontEnd(FrontEnd* front_end);
+  // The window was closed: at the next instruction boundary the program
+  // ends with exit code 255 through the exit chain.
+  void RequestClose();
+
+  const MachineConfig& config() const;
+  Memory& memory();
+  Heap& heap();
+  Pic& pic();
+  Pit& pit();
+  Vga& vga();
+  KeyboardController& keyboard();
+  GamePort& game_port();
+  Dma& dma();
+  SoundBlaster* sound_blaster();  // null when the machine has no card
+  MouseDriver& mouse();
+  Bios& bios();
+  Dos& dos();
+
+  // The displayed picture right now (as the front end gets it at retrace).
+  DisplayFrame CurrentFrame();
+
+  struct State;  // defined in machine.cpp
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pc

@@ -1,0 +1,29 @@
+// A mouse driver behind interrupt 33h: functions 00h (reset: AX=FFFFh and
+// BX=buttons when present, AX=0 when absent), 04h (set position), 07h/08h
+// (horizontal/vertical range), 0Ch (event handler in far_proc with mask CX),
+// 0Fh (mickey ratio). Motion reported by the front end reaches the installed
+// handler with CX/DX in the driver's units.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/types.h"
+
+namespace pc {
+
+class MouseDriver {
+ public:
+  explicit MouseDriver(bool present);
+  void Int33(Registers& r);
+  bool present() const;
+  // From the front end: a new pointer position in the driver's units. The
+  // event is delivered (the handler called) by the machine at the next
+  // instruction boundary with interrupts enabled.
+  void Move(int16_t x, int16_t y);
+  // Called by the machine: true and the registers for the handler when a
+  // motion event is waiting and a handler wants it.
+  bool TakeEvent(Registers& r, MouseHandler& handler);
+  // (private state added by the implementation)
+};
+
+}  // namespace pc
