@@ -102,6 +102,9 @@ uint16_t DosWrite(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t& done
 uint16_t DosSeek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& position);
 uint16_t DosClose(uint16_t handle);
 uint16_t DosDelete(const std::string& name);
+// Unlike DOS, a rename onto an existing regular file replaces it in one
+// step (the atomic save needs that); DOS's own programs never rely on the
+// refusal.
 uint16_t DosRename(const std::string& from, const std::string& to);
 
 }  // namespace pc
