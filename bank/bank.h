@@ -9,9 +9,9 @@
 
 void InitBankNames();
 void BankOpen(const std::string& Name);
-void BankRead(pc::FarPtr Buf, uint16_t Count);
+uint16_t BankRead(pc::FarPtr Buf, uint16_t Count);  // bytes actually read
 void BankSeek(int32_t Pos);
-void BankSkip(int32_t Delta);
+void BankSkip(int16_t Delta);
 void BankClose();
 
 extern int32_t EntrySize;

@@ -1,0 +1,56 @@
+#include "gfx/image_record.h"
+
+#include <algorithm>
+
+#include "app/fatal.h"
+#include "bank/bank.h"
+#include "pc/pc.h"
+
+pc::FarPtr NormalizedPtr(uint32_t Linear) {
+  if (Linear >= 0xFFFF0u) {
+    return {0xFFFF, static_cast<uint16_t>(Linear - 0xFFFF0u)};
+  }
+  return {static_cast<uint16_t>(Linear >> 4), static_cast<uint16_t>(Linear & 15)};
+}
+
+bool PeekImageHeader(uint16_t& Width, uint16_t& Height) {
+  const pc::FarPtr header = pc::GetMem(kImageHeaderSize);
+  const uint16_t got = BankRead(header, kImageHeaderSize);
+  Width = pc::PeekW(header.seg, header.ofs);
+  Height = pc::PeekW(header.seg, static_cast<uint16_t>(header.ofs + 2));
+  pc::FreeMem(header, kImageHeaderSize);
+  if (got < kImageHeaderSize) return false;
+  BankSkip(-static_cast<int16_t>(kImageHeaderSize));
+  return true;
+}
+
+uint16_t ImageRecordSize(uint16_t Width, uint16_t Height, uint32_t Limit,
+                         const std::string& Name) {
+  const uint32_t size = uint32_t{Width} * Height + kImageHeaderSize;
+  if (size > Limit) {
+    std::string upper = Name;
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    FatalAbort(255, "Image too large in bank entry: " + upper);
+  }
+  return static_cast<uint16_t>(size);
+}
+
+void ReadImageRecord(pc::FarPtr Block, uint16_t Size) {
+  // In two halves, each from a normalized address, so that a record of
+  // nearly 64 KiB behind an offset of 8 does not wrap inside its segment.
+  const uint32_t base = Block.Linear();
+  uint16_t done = 0;
+  while (done < Size) {
+    const uint16_t part = static_cast<uint16_t>(std::min<uint32_t>(Size - done, 0x8000));
+    const uint16_t got = BankRead(NormalizedPtr(base + done), part);
+    done = static_cast<uint16_t>(done + got);
+    if (got < part) break;
+  }
+  while (done < Size) {
+    const uint16_t part = static_cast<uint16_t>(std::min<uint32_t>(Size - done, 0x8000));
+    pc::FillMem(NormalizedPtr(base + done), part, 0);
+    done = static_cast<uint16_t>(done + part);
+  }
+}
