@@ -37,7 +37,8 @@ bool ReadWhole(const char* name, void* dest, uint16_t count) {
 // Writes `count` bytes as the whole new contents of `name`. The data goes
 // to `temp_name` in the same directory first and replaces the old file by
 // a rename only when all of it was written, so a failed or interrupted save
-// leaves the old file or the new one, never a torn or empty one. Failures
+// leaves the old file or the new one, never a torn or empty one. As a
+// create over it would, the rename refuses a read-only old file. Failures
 // are not reported: the caller ends with the same exit code either way.
 void WriteWhole(const char* name, const char* temp_name, const void* src, uint16_t count) {
   if (pc::MaxAvail() < kTransferSize) return;

@@ -11,3 +11,5 @@ void ContinueScreen();
 extern uint16_t CountdownStep;
 extern uint32_t WaitCount;
 extern pc::FarPtr StripBuffer;
+// The continue tune (segment of its header block).
+extern uint16_t ModuleHandle;

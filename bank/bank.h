@@ -18,3 +18,7 @@ extern int32_t EntrySize;
 extern bool EndOfEntry;
 extern std::string ProgramName;
 extern std::string BankFileName;
+
+// ProgramName + ".$$$": every entry is unpacked into this one file in the
+// current directory.
+std::string StagingFileName();

@@ -3,6 +3,7 @@
 // offset passed is the port number itself. Transfers read the arena.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "pc/device.h"
@@ -24,7 +25,28 @@ class Dma : public Device {
   uint32_t address(int channel) const;   // current 20-bit address, page included
   uint16_t count(int channel) const;     // current count register
   uint8_t page(int channel) const;
-  // (private state added by the implementation)
+  uint8_t status() const;  // without clearing the terminal count bits
+
+ private:
+  struct Channel {
+    uint16_t base_address = 0, base_count = 0;
+    uint16_t address = 0, count = 0;
+    uint8_t mode = 0;
+    bool masked = true;
+  };
+  // Page register port (80h..8Fh) of each channel.
+  static constexpr uint8_t kPagePort[4] = {0x87, 0x83, 0x81, 0x82};
+
+  void WriteWordHalf(uint16_t& base, uint16_t& current, uint8_t value);
+  uint8_t ReadWordHalf(uint16_t value);
+  void MasterClear();
+
+  Memory& memory_;
+  std::array<Channel, 4> channels_{};
+  std::array<uint8_t, 16> pages_{};  // ports 80h..8Fh, read back as written
+  bool flip_flop_high_ = false;      // the next address/count byte is the high one
+  uint8_t command_ = 0;
+  uint8_t status_ = 0;               // bits 0-3 terminal count reached
 };
 
 }  // namespace pc

@@ -20,7 +20,18 @@ class GamePort : public Device {
   void Attach();
   bool attached() const;
   void SetStick(uint8_t x, uint8_t y, uint8_t buttons);
-  // (private state added by the implementation)
+
+  // One-shot length: kBaseTime plus position/100 of kRangeTime.
+  static constexpr Time kBaseTime = 24 * kMicrosecond;
+  static constexpr Time kRangeTime = 1100 * kMicrosecond;
+
+ private:
+  Time now_ = 0;
+  Time fired_ = 0;
+  bool ever_fired_ = false;
+  bool attached_ = false;
+  uint8_t x_ = 50, y_ = 50;
+  uint8_t buttons_ = 0;
 };
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 #include "pc/device.h"
@@ -24,7 +25,20 @@ class KeyboardController : public Device {
   // From the front end: one scan code byte (E0 prefixes are bytes of their
   // own), queued behind those not yet delivered.
   void PushByte(uint8_t byte);
-  // (private state added by the implementation)
+  bool output_full() const;
+
+ private:
+  void Schedule();
+  void Deliver();
+
+  std::function<void()> irq1_;
+  std::deque<uint8_t> queue_;   // bytes still on their way
+  uint8_t output_ = 0;          // the byte port 60h shows
+  bool output_full_ = false;    // arrived and not yet acknowledged
+  uint8_t control_ = 0;         // port 61h as last written
+  Time now_ = 0;
+  Time last_arrival_ = -kByteTime;
+  Time next_arrival_ = kNever;
 };
 
 }  // namespace pc

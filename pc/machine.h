@@ -80,6 +80,25 @@ class Machine {
   // The displayed picture right now (as the front end gets it at retrace).
   DisplayFrame CurrentFrame();
 
+  // What the pc.h calls reach. Each port access costs 1 us of machine time
+  // and is an instruction boundary.
+  uint8_t PortIn(uint16_t port);
+  void PortOut(uint16_t port, uint8_t value);
+  // Delivers what is due: the close request, then the hardware interrupts
+  // and mouse events the interrupt flag lets through.
+  void InstructionBoundary();
+  // Advances to the next device event or the next whole millisecond,
+  // whichever comes first (for the BIOS's waits).
+  void WaitForEvent();
+  Handler GetVector(uint8_t vector) const;
+  void SetVector(uint8_t vector, Handler handler);
+  bool interrupt_flag() const;
+  void set_interrupt_flag(bool enabled);
+  // Arena writes that reach the text screen or the BIOS cursor change the
+  // text frame's generation.
+  void NoteArenaWrite(uint32_t linear, uint32_t count);
+  uint64_t text_generation() const;
+
   struct State;  // defined in machine.cpp
 
  private:

@@ -23,6 +23,27 @@ class Memory {
   std::array<uint8_t, kSize> bytes_{};
 };
 
+// A run of bytes from seg:ofs, its offset wrapping at the end of the segment,
+// as at most two linear pieces, both inside the arena.
+struct ArenaPiece {
+  uint32_t linear = 0;
+  uint32_t count = 0;
+};
+struct ArenaRun {
+  ArenaPiece piece[2];
+  int pieces = 0;
+};
+inline ArenaRun SplitRun(FarPtr at, uint32_t count) {
+  ArenaRun run;
+  if (count == 0) return run;
+  const uint32_t first = count < 0x10000u - at.ofs ? count : 0x10000u - at.ofs;
+  run.piece[run.pieces++] = {at.Linear(), first};
+  // A run never covers more than its 64 KiB segment.
+  const uint32_t rest = (count < 0x10000u ? count : 0x10000u) - first;
+  if (rest) run.piece[run.pieces++] = {uint32_t{at.seg} * 16u, rest};
+  return run;
+}
+
 // BIOS data area locations the program and the BIOS share.
 inline constexpr uint16_t kBiosDataSeg = 0x0040;
 inline constexpr uint16_t kBdaShiftState = 0x0017;
@@ -34,6 +55,14 @@ inline constexpr uint16_t kBdaColumns = 0x004A;
 inline constexpr uint16_t kBdaCursor = 0x0050;     // page 0: column, row
 inline constexpr uint16_t kBdaTickCount = 0x006C;  // 32 bits
 inline constexpr uint16_t kBdaMidnight = 0x0070;
+inline constexpr uint16_t kBdaKeyBufferEnd = 0x003E;
+inline constexpr uint16_t kBdaCursorShape = 0x0060;
+inline constexpr uint16_t kBdaBufferStartPtr = 0x0080;
+inline constexpr uint16_t kBdaBufferEndPtr = 0x0082;
+inline constexpr uint16_t kBdaRows = 0x0084;        // rows on screen minus one
 inline constexpr uint16_t kTextSeg = 0xB800;
+inline constexpr uint16_t kTextColumns = 80;
+inline constexpr uint16_t kTextRows = 25;
+inline constexpr uint16_t kTextBytes = kTextColumns * kTextRows * 2;
 
 }  // namespace pc

@@ -23,7 +23,21 @@ class MouseDriver {
   // Called by the machine: true and the registers for the handler when a
   // motion event is waiting and a handler wants it.
   bool TakeEvent(Registers& r, MouseHandler& handler);
-  // (private state added by the implementation)
+  int16_t x() const;
+  int16_t y() const;
+  uint16_t mickeys_x() const;  // mickeys per 8 pixels (function 0Fh)
+  uint16_t mickeys_y() const;
+
+ private:
+  void Reset();
+
+  bool present_;
+  int16_t x_ = 0, y_ = 0;
+  int16_t min_x_ = 0, max_x_ = 0, min_y_ = 0, max_y_ = 0;
+  uint16_t mickeys_x_ = 0, mickeys_y_ = 0;  // per 8 pixels
+  MouseHandler handler_ = nullptr;
+  uint16_t handler_mask_ = 0;
+  bool motion_ = false;  // a Move not yet handed to the handler
 };
 
 }  // namespace pc

@@ -24,7 +24,21 @@ class Pic : public Device {
   uint8_t irr() const;
   uint8_t isr() const;
   uint8_t imr() const;
-  // (private state added by the implementation)
+
+ private:
+  void EndOfInterrupt(uint8_t ocw2);
+
+  uint8_t irr_ = 0;
+  uint8_t isr_ = 0;
+  uint8_t imr_ = 0xB8;  // the BIOS enables IRQ 0, 1, 2 and 6
+  uint8_t vector_base_ = 0x08;
+  bool auto_eoi_ = false;
+  bool read_isr_ = false;  // OCW3: which register a read of offset 0 returns
+  // Initialisation sequence: the ICW expected next on offset 1 (2, 3, 4),
+  // or 0 when the chip is operating.
+  int next_icw_ = 0;
+  bool single_ = true;
+  bool need_icw4_ = false;
 };
 
 }  // namespace pc

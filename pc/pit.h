@@ -21,7 +21,33 @@ class Pit : public Device {
   Time NextEvent() const override;
   uint8_t mode() const;       // channel 0 counting mode (0..5)
   uint32_t divisor() const;   // reload value, 1..65536 (0 written means 65536)
-  // (private state added by the implementation)
+
+ private:
+  bool Periodic() const { return mode_ == 2 || mode_ == 3; }
+  void LoadCount(uint32_t count);
+  void ScheduleNext();
+  uint16_t CurrentCount() const;
+  uint8_t ReadByte(uint16_t value);
+
+  std::function<void()> irq0_;
+  Time now_ = 0;
+  uint8_t mode_ = 3;
+  uint8_t access_ = 3;        // 1 LSB, 2 MSB, 3 LSB then MSB
+  uint32_t divisor_ = 65536;  // the BIOS's 18.2065 Hz
+  uint32_t next_divisor_ = 0;  // written while counting; loads at period end
+  bool counting_ = true;
+  bool msb_next_write_ = false;
+  uint8_t low_byte_ = 0;
+  bool msb_next_read_ = false;
+  bool latched_ = false;
+  uint16_t latch_ = 0;
+  // Tick times come from a fixed origin so the period stays exact in the
+  // long run: next tick = origin + clocks * 1e9 / kInputHz. The origin moves
+  // on by whole seconds (kInputHz clocks) to keep the product small.
+  Time origin_ = 0;
+  uint64_t clocks_ = 65536;
+  Time last_tick_ = 0;
+  Time next_tick_ = 0;
 };
 
 }  // namespace pc

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 #include "pc/device.h"
@@ -24,7 +25,45 @@ class SoundBlaster : public Device {
   // Each sample as it is played, with the card's current rate in Hz.
   std::function<void(uint8_t sample, uint32_t rate)> on_sample;
   uint32_t rate() const;  // from the last time constant; 0 before any
-  // (private state added by the implementation)
+  bool speaker_on() const;
+  bool playing() const;    // a DMA block is under way (not halted)
+
+  // The DSP answers a reset this long after the reset line falls.
+  static constexpr Time kResetTime = 100 * kMicrosecond;
+  // The write port reads busy this long after each write.
+  static constexpr Time kBusyTime = 3 * kMicrosecond;
+
+ private:
+  void Command(uint8_t value);
+  void StartBlock(uint16_t length);
+  Time FetchTime(uint32_t index) const;
+
+  Dma& dma_;
+  int dma_channel_;
+  std::function<void()> irq_;
+  Time now_ = 0;
+  // Reset line and its answer.
+  bool reset_high_ = false;
+  Time reset_answer_ = kNever;
+  std::deque<uint8_t> read_data_;  // bytes waiting at the read data port
+  uint8_t last_read_ = 0xFF;       // what the read data port repeats when empty
+  Time busy_until_ = 0;
+  // Command in progress: the command byte and the data bytes it still needs.
+  uint8_t command_ = 0;
+  uint8_t args_needed_ = 0;
+  uint8_t args_[2] = {};
+  uint8_t args_have_ = 0;
+  uint8_t time_constant_ = 0;
+  bool have_time_constant_ = false;
+  bool speaker_ = false;
+  // The DMA block: sample i of it is fetched at block_start_ + (i + 1) *
+  // period; the last fetch ends the block.
+  bool playing_ = false;
+  Time block_start_ = 0;
+  uint32_t block_length_ = 0;
+  uint32_t fetched_ = 0;
+  bool stalled_ = false;
+  bool irq_line_ = false;  // raised at the end of a block until acknowledged
 };
 
 }  // namespace pc

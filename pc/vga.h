@@ -6,8 +6,10 @@
 // methods below.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "pc/device.h"
 
@@ -44,7 +46,38 @@ class Vga : public Device {
   // Bumped on everything that may change the displayed picture (window
   // handed out, DAC write, start address, display on/off, mode set).
   uint64_t generation() const;
-  // (private state added by the implementation)
+
+  // Vertical timing: one retrace every 1/70.086 s, the sync pulse and the
+  // vertical blanking interval around it.
+  static constexpr Time kSyncLength = 64 * kMicrosecond;
+  static constexpr Time kBlankLead = 190 * kMicrosecond;   // blanking before sync
+  static constexpr Time kBlankLength = 1400 * kMicrosecond;
+  // Start of retrace `index` (index 1 is the first after power-on).
+  static Time RetraceStart(int64_t index);
+
+ private:
+  void LoadDefaultPalette(uint8_t mode);
+  uint8_t InputStatus() const;
+
+  std::vector<uint8_t> memory_;
+  std::array<uint8_t, 768> dac_{};
+  uint16_t dac_write_pos_ = 0;  // entry * 3 + component
+  uint16_t dac_read_pos_ = 0;
+  bool dac_reading_ = false;    // last index set was the read index
+  uint8_t sequencer_index_ = 0;
+  uint8_t trident_bank_reg_ = 0x02;  // sequencer 0Eh (bank 0 after XOR 2)
+  uint8_t segment_select_ = 0;       // 3CDh
+  uint8_t write_bank_ = 0;
+  uint8_t read_bank_ = 0;
+  uint8_t crtc_index_ = 0;
+  uint16_t start_address_ = 0;
+  uint8_t mode_ = 0x03;
+  bool display_enabled_ = true;
+  uint64_t generation_ = 0;
+  Time now_ = 0;
+  int64_t next_retrace_index_ = 1;
+  Time next_retrace_ = 0;
+  Time last_retrace_ = -kSecond;  // no retrace yet: far in the past
 };
 
 }  // namespace pc

@@ -1,0 +1,114 @@
+// Finding an entry: the bank has no index, so each open walks the headers
+// from the start of the file and jumps over the packed data of every entry
+// that does not match.
+#include <cstring>
+
+#include "app/fatal.h"
+#include "bank/bank.h"
+#include "bank/bank_stream.h"
+#include "pc/pc.h"
+
+std::string ProgramName;
+std::string BankFileName;
+
+uint8_t EntryHeader[kEntryHeaderSize];
+int32_t PackedSize;
+int32_t UnpackedSize;
+
+namespace {
+
+int32_t HeaderLong(uint16_t at) {
+  const uint32_t v = uint32_t{EntryHeader[at]} | uint32_t{EntryHeader[at + 1]} << 8 |
+                     uint32_t{EntryHeader[at + 2]} << 16 | uint32_t{EntryHeader[at + 3]} << 24;
+  return static_cast<int32_t>(v);
+}
+
+std::string UpperCase(const std::string& s) {
+  std::string upper = s;
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+// A name length beyond the 12-byte field matches nothing: comparing it
+// would run into the size fields.
+bool HeaderNameIs(const std::string& name) {
+  const uint8_t length = EntryHeader[kNameLengthAt];
+  return length <= kEntryNameSize && length == name.size() &&
+         std::memcmp(EntryHeader + kNameAt, name.data(), length) == 0;
+}
+
+// Reads the next header through a short-lived heap block (DOS moves file
+// data through conventional memory). A read cut short by the end of the
+// file leaves the rest of the previous header in place, as it always did.
+uint16_t ReadEntryHeader(pc::FarPtr transfer) {
+  uint16_t done = 0;
+  if (pc::DosRead(BankStreamHandle, transfer, kEntryHeaderSize, done) != 0) done = 0;
+  pc::CopyFromArena(transfer, EntryHeader, done);
+  PackedSize = HeaderLong(kPackedSizeAt);
+  UnpackedSize = HeaderLong(kUnpackedSizeAt);
+  return done;
+}
+
+}  // namespace
+
+void InitBankNames() {
+  // The name part of the program path: after the directory (DOS or host
+  // separators), before the extension, at most 8 characters.
+  const std::string path = pc::ParamStr(0);
+  const std::size_t slash = path.find_last_of("\\/:");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.resize(dot);
+  if (name.size() > 8) name.resize(8);
+  ProgramName = name;
+  BankFileName = "zunko.-0";
+}
+
+void BankOpen(const std::string& Name) {
+  const std::string upper = UpperCase(Name);
+  if (BankStreamOpen) pc::DosClose(BankStreamHandle);
+  BankStreamOpen = false;
+
+  const uint16_t error = pc::DosOpen(BankFileName, 0, BankStreamHandle);
+  if (error != 0) FatalAbort(255, BankFileName + " bank does not exist. (" + DecimalStr(error) + ")");
+  BankStreamOpen = true;
+
+  uint32_t size = 0;
+  pc::DosSeek(BankStreamHandle, pc::SeekFrom::kEnd, 0, size);
+  uint32_t pos = 0;
+  pc::DosSeek(BankStreamHandle, pc::SeekFrom::kStart, 0, pos);
+
+  const pc::FarPtr transfer = pc::GetMem(kEntryHeaderSize);
+  while (pos < size) {
+    const uint32_t header_at = pos;
+    const uint16_t done = ReadEntryHeader(transfer);
+    if (done == 0) break;
+    pos += done;
+    if (HeaderNameIs(upper)) {
+      pc::FreeMem(transfer, kEntryHeaderSize);
+      StageEntry();
+      EndOfEntry = false;
+      EntrySize = UnpackedSize;
+      pc::DosClose(BankStreamHandle);
+      BankStreamOpen = StagingCreated && pc::DosOpen(StagingFileName(), 0, BankStreamHandle) == 0;
+      BankStreamSize = 0;
+      if (BankStreamOpen) {
+        pc::DosSeek(BankStreamHandle, pc::SeekFrom::kEnd, 0, BankStreamSize);
+        uint32_t start = 0;
+        pc::DosSeek(BankStreamHandle, pc::SeekFrom::kStart, 0, start);
+      }
+      return;
+    }
+    // A packed size that does not carry the walk past this header would
+    // send it back over entries already seen, for ever: no entry can be
+    // found beyond it.
+    const int64_t next = int64_t{pos} + PackedSize;
+    if (next <= int64_t{header_at} || next >= int64_t{size}) break;
+    pos = static_cast<uint32_t>(next);
+    pc::DosSeek(BankStreamHandle, pc::SeekFrom::kStart, static_cast<int32_t>(pos), pos);
+  }
+  pc::FreeMem(transfer, kEntryHeaderSize);
+  FatalAbort(255, "File not found in bank: " + upper);
+}

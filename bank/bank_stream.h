@@ -1,0 +1,43 @@
+// What the bank's lookup, staging and stream share: the one file variable
+// (the bank while searching, then the open entry's staging file) and the
+// header of the entry being looked at.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/types.h"
+
+inline constexpr uint16_t kEntryHeaderSize = 26;
+inline constexpr uint8_t kEntryNameSize = 12;
+
+// Header layout: 5 unused bytes, name length, 12-byte name field, then
+// PackedSize and UnpackedSize (signed 32-bit, little-endian).
+inline constexpr uint16_t kNameLengthAt = 5;
+inline constexpr uint16_t kNameAt = 6;
+inline constexpr uint16_t kPackedSizeAt = 18;
+inline constexpr uint16_t kUnpackedSizeAt = 22;
+
+extern uint8_t EntryHeader[kEntryHeaderSize];
+extern int32_t PackedSize;    // of the header last read
+extern int32_t UnpackedSize;  // of the header last read
+
+// The file variable. BankStreamOpen tells whether BankStreamHandle holds an
+// open file; BankStreamSize is the staging file's size once it is the stream.
+extern uint16_t BankStreamHandle;
+extern bool BankStreamOpen;
+extern uint32_t BankStreamSize;
+// Set by the first staging and never cleared: only then has BankClose a
+// file to delete.
+extern bool Staged;
+// Whether the last staging could create its file. When it could not, an
+// older staging file may still lie there; it must not pass for this entry.
+extern bool StagingCreated;
+
+// The heap block the decoder works in while one entry is unpacked, and the
+// number of packed bytes handed to it so far.
+extern pc::FarPtr DecoderWorkArea;
+extern int32_t PackedRead;
+
+// Unpacks the entry whose header was just read, from the bank file's
+// current position, into the staging file.
+void StageEntry();

@@ -1,0 +1,95 @@
+// Unpacking an entry into the staging file. The library's explode pulls the
+// packed data through ReadPackedChunk and pushes the unpacked bytes through
+// WriteUnpackedChunk; every entry goes through the file, whatever its size.
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "bank/bank.h"
+#include "bank/bank_stream.h"
+#include "bank/pklib.h"
+#include "pc/pc.h"
+
+namespace {
+
+constexpr uint16_t kDecoderWorkAreaSize = 35256;
+
+// The heap block is taken and given back around every staging, so the
+// loaders that read the entry afterwards have that memory again. Its arena
+// bytes carry the chunks between DOS and the decoder. The decoder's own
+// state lives in host memory: the library keeps host pointers in it, which
+// have no place in 16-bit arena memory. It needs 12,648 bytes on amd64, far
+// less than the block.
+alignas(16) char DecoderState[kExplodeWorkSize];
+
+uint16_t StagingHandle;
+
+// A Halt raised while the decoder runs (an interrupt handler ending the
+// program inside a DOS call) must not unwind through the library's C
+// frames; it is held, the decoder is starved, and it is raised again once
+// explode has returned.
+std::exception_ptr PendingHalt;
+
+unsigned int ReadPackedChunk(char* Buf, unsigned int* Size, void*);
+void WriteUnpackedChunk(char* Buf, unsigned int* Size, void*);
+
+}  // namespace
+
+pc::FarPtr DecoderWorkArea;
+int32_t PackedRead;
+bool StagingCreated;
+
+std::string StagingFileName() { return ProgramName + ".$$$"; }
+
+void StageEntry() {
+  DecoderWorkArea = pc::GetMem(kDecoderWorkAreaSize);
+  Staged = true;
+  StagingCreated = pc::DosCreate(StagingFileName(), StagingHandle) == 0;
+  PackedRead = 0;
+  PendingHalt = nullptr;
+  explode(ReadPackedChunk, WriteUnpackedChunk, DecoderState, nullptr);
+  if (PendingHalt) std::rethrow_exception(std::exchange(PendingHalt, nullptr));
+  if (StagingCreated) pc::DosClose(StagingHandle);
+  pc::FreeMem(DecoderWorkArea, kDecoderWorkAreaSize);
+}
+
+namespace {
+
+// Always whole chunks from the bank: the last one of an entry takes bytes
+// of whatever follows, which the decoder never uses once it has seen the
+// end-of-stream code.
+unsigned int ReadPackedChunk(char* Buf, unsigned int* Size, void*) {
+  if (PendingHalt || PackedRead >= PackedSize) return 0;
+  try {
+    const auto want = static_cast<uint16_t>(std::min<unsigned int>(*Size, kDecoderWorkAreaSize));
+    uint16_t n = 0;
+    if (pc::DosRead(BankStreamHandle, DecoderWorkArea, want, n) != 0) n = 0;
+    pc::CopyFromArena(DecoderWorkArea, Buf, n);
+    PackedRead += n;
+    return n;
+  } catch (...) {
+    PendingHalt = std::current_exception();
+    return 0;
+  }
+}
+
+// A failed or short write goes unnoticed: the stream then yields what
+// reached the file.
+void WriteUnpackedChunk(char* Buf, unsigned int* Size, void*) {
+  if (PendingHalt || !StagingCreated) return;
+  try {
+    unsigned int left = *Size;
+    while (left > 0) {
+      const auto piece = static_cast<uint16_t>(std::min<unsigned int>(left, kDecoderWorkAreaSize));
+      pc::CopyToArena(Buf, DecoderWorkArea, piece);
+      uint16_t done = 0;
+      pc::DosWrite(StagingHandle, DecoderWorkArea, piece, done);
+      Buf += piece;
+      left -= piece;
+    }
+  } catch (...) {
+    PendingHalt = std::current_exception();
+  }
+}
+
+}  // namespace

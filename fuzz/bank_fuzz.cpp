@@ -1,0 +1,88 @@
+// The bank layer on arbitrary bank files: lookup, staging and the stream
+// must stay inside the machine whatever the headers and packed data say.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bank/bank.h"
+#include "bank/bank_stream.h"
+#include "pc/machine.h"
+#include "pc/pc.h"
+
+namespace {
+
+std::filesystem::path FuzzDir() {
+  static const std::filesystem::path dir = [] {
+    char name[] = "/tmp/bank_fuzz_XXXXXX";
+    return std::filesystem::path(mkdtemp(name));
+  }();
+  return dir;
+}
+
+std::string FirstName;
+
+void ResetBankLayer() {
+  EntrySize = 0;
+  EndOfEntry = false;
+  ProgramName.clear();
+  BankFileName.clear();
+  BankStreamHandle = 0;
+  BankStreamOpen = false;
+  BankStreamSize = 0;
+  Staged = false;
+  StagingCreated = false;
+  PackedSize = 0;
+  UnpackedSize = 0;
+}
+
+// What the loaders do: read a little, jump to a palette at the end, step
+// back over a record, then read to the end.
+void OpenAndRead(const std::string& name) {
+  BankOpen(name);
+  const pc::FarPtr buf = pc::GetMem(1024);
+  BankRead(buf, 100);
+  BankSeek(EntrySize - 768);
+  BankRead(buf, 768);
+  BankSkip(-4);
+  BankRead(buf, 4);
+  BankSeek(0);
+  for (int i = 0; i < 4096 && !EndOfEntry; ++i) BankRead(buf, 1024);
+  BankClose();
+  BankClose();
+}
+
+// The name in the first header, so that inputs reach the staging; then one
+// the bank is unlikely to hold, so that the walk runs to the end. A name
+// not found ends the run.
+void Program() {
+  InitBankNames();
+  OpenAndRead(FirstName);
+  OpenAndRead("CONTDIG.ICO");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  {
+    std::ofstream bank(FuzzDir() / "zunko.-0", std::ios::binary | std::ios::trunc);
+    bank.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  FirstName.clear();
+  if (size > 6) {
+    const std::size_t length = std::min<std::size_t>({std::size_t{data[5]}, 12, size - 6});
+    FirstName.assign(reinterpret_cast<const char*>(data + 6), length);
+  }
+  ResetBankLayer();
+  pc::MachineConfig config;
+  config.directory = FuzzDir();
+  config.program_path = "C:\\GAME\\CONT.EXE";
+  config.sound_card = false;
+  config.mouse = false;
+  pc::Machine machine(config);
+  machine.Run(Program);
+  return 0;
+}

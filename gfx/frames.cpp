@@ -1,0 +1,65 @@
+// Frame sets: one ImageRecord per character code, each in a segment block
+// of its own; text is drawn frame after frame on one line.
+#include "gfx/frames.h"
+
+#include "app/config.h"
+#include "app/segment_block.h"
+#include "bank/bank.h"
+#include "gfx/icons.h"
+#include "gfx/image_record.h"
+#include "gfx/video.h"
+#include "pc/pc.h"
+
+uint16_t FrameSegments[256];
+
+static constexpr int kFrameSlots = 256;
+// The largest byte count a segment block takes.
+static constexpr uint32_t kMaxFrameRecord = 65519;
+
+[[noreturn]] static void FrameMemoryError() {
+  pc::Registers r;
+  r.ax = 0x0003;
+  pc::Int10(r);
+  pc::WriteLn("error allocating memory for frames");
+  pc::Halt(255);
+}
+
+void LoadFrameSet(const std::string& Name) {
+  for (uint16_t& slot : FrameSegments) slot = 0;
+  BankOpen(Name);
+  int i = 0;
+  // Frames past code 255 have no slot and are not loaded.
+  while (!EndOfEntry && i < kFrameSlots) {
+    // An empty heap cannot take even the header; no frame would fit either.
+    if (pc::MaxAvail() < kImageHeaderSize) FrameMemoryError();
+    uint16_t width, height;
+    if (!PeekImageHeader(width, height)) break;
+    const uint16_t size = ImageRecordSize(width, height, kMaxFrameRecord, Name);
+    uint16_t seg;
+    if (!TryAllocSegmentBlock(seg, size)) FrameMemoryError();
+    FrameSegments[i] = seg;
+    ReadImageRecord(pc::FarPtr{seg, 0}, size);
+    ++i;
+  }
+  BankClose();
+}
+
+static void DrawTextLine(int16_t X, int16_t Y, const std::string& Text) {
+  int16_t pen = X;
+  for (char ch : Text) {
+    const uint16_t seg = FrameSegments[static_cast<uint8_t>(ch)];
+    // A code without a frame draws nothing and advances like a frame of
+    // width 0.
+    const uint16_t width = seg != 0 ? pc::PeekW(seg, 0) : 0;
+    DrawImage(pc::FarPtr{seg, 0}, pc::VideoWindow(), pen, Y);
+    pen = static_cast<int16_t>(pen + width + 1);
+  }
+}
+
+void DrawText(int16_t X, int16_t Y, const std::string& Text) {
+  SelectVideoBank(0);
+  DrawTextLine(X, Y, Text);
+  if (!HasSecondPage(ConfigRecord.VideoCard)) return;
+  SelectVideoBank(1);
+  DrawTextLine(X, Y, Text);
+}

@@ -1,0 +1,75 @@
+// Icon sets, one heap block per image, and the clipped transparent blit
+// that frame sets share.
+#include "gfx/icons.h"
+
+#include <algorithm>
+
+#include "bank/bank.h"
+#include "gfx/image_record.h"
+#include "gfx/video.h"
+#include "pc/pc.h"
+
+pc::FarPtr IconTable[kIconSlots];
+
+static constexpr uint32_t kMaxIconRecord = 65535;
+
+[[noreturn]] static void IconMemoryError(const std::string& Name) {
+  pc::Registers r;
+  r.ax = 0x0003;
+  pc::Int10(r);
+  pc::WriteLn("error allocating memory:" + Name);
+  pc::Halt(255);
+}
+
+void IconStart() {
+  for (pc::FarPtr& slot : IconTable) slot = {};
+}
+
+// A second set overwrites slots from 0 on and leaves the slots above its
+// last image as they were; the first set's blocks stay taken.
+void LoadIconSet(const std::string& Name) {
+  BankOpen(Name);
+  int i = 0;
+  // Images past the last slot are not loaded.
+  while (!EndOfEntry && i < kIconSlots) {
+    // An empty heap cannot take even the header; no image would fit either.
+    if (pc::MaxAvail() < kImageHeaderSize) IconMemoryError(Name);
+    uint16_t width, height;
+    if (!PeekImageHeader(width, height)) break;
+    const uint16_t size = ImageRecordSize(width, height, kMaxIconRecord, Name);
+    if (size > pc::MaxAvail()) IconMemoryError(Name);
+    IconTable[i] = pc::GetMem(size);
+    ReadImageRecord(IconTable[i], size);
+    ++i;
+  }
+  BankClose();
+}
+
+void DrawImage(pc::FarPtr Image, uint8_t* Screen, int16_t X, int16_t Y) {
+  if (Image == pc::FarPtr{}) return;  // an empty slot draws nothing
+  const uint16_t w = pc::PeekW(Image.seg, Image.ofs);
+  const uint16_t h = pc::PeekW(Image.seg, static_cast<uint16_t>(Image.ofs + 2));
+  const int16_t right = static_cast<int16_t>(X + w - 1);
+  const int16_t bottom = static_cast<int16_t>(Y + h - 1);
+  if (right < 0 || X >= kScreenWidth || bottom < 0 || Y >= kScreenHeight) return;
+  const int32_t skip_x = X < 0 ? -X : 0;
+  const int32_t skip_y = Y < 0 ? -Y : 0;
+  const int32_t draw_w = std::min<int32_t>(right, kScreenWidth - 1) - X + 1 - skip_x;
+  const int32_t draw_h = std::min<int32_t>(bottom, kScreenHeight - 1) - Y + 1 - skip_y;
+  // Sizes that wrapped past 16 bits leave nothing to draw; drawing would
+  // read beyond the image.
+  if (draw_w <= 0 || draw_h <= 0) return;
+
+  uint32_t source = Image.Linear() + kImageHeaderSize + static_cast<uint32_t>(skip_y) * w +
+                    static_cast<uint32_t>(skip_x);
+  uint32_t dest = static_cast<uint32_t>((Y + skip_y) * kScreenWidth + X + skip_x);
+  uint8_t row[kScreenWidth];
+  for (int32_t j = 0; j < draw_h; ++j) {
+    pc::CopyFromArena(NormalizedPtr(source), row, static_cast<uint16_t>(draw_w));
+    for (int32_t i = 0; i < draw_w; ++i) {
+      if (row[i] != 0) Screen[dest + i] = row[i];
+    }
+    source += w;
+    dest += kScreenWidth;
+  }
+}

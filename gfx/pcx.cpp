@@ -1,0 +1,111 @@
+// PCX background pictures: palette first, then the run-length rows decoded
+// straight into page 0.
+#include "gfx/pcx.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "bank/bank.h"
+#include "gfx/palette.h"
+#include "gfx/video.h"
+#include "pc/pc.h"
+
+static constexpr uint16_t kPcxBufferSize = 2048;
+static constexpr uint16_t kPaletteBytes = 768;
+static constexpr int32_t kPcxWidthField = 12;
+static constexpr int32_t kPcxPixelData = 128;
+static constexpr uint8_t kRunMark = 0xC0;
+
+// The read buffer of one LoadPcx call. BankRead fills arena memory, so the
+// buffer is a heap block; it is taken after BankOpen has given the decoder's
+// work area back and freed again before LoadPcx returns, which leaves the
+// heap exactly as it found it.
+struct PcxReader {
+  pc::FarPtr Block;
+  uint8_t Bytes[kPcxBufferSize];
+  uint16_t Used;
+  uint16_t Filled;
+};
+
+// The next byte of pixel data, refilling the buffer 2,048 bytes at a time.
+// False once the entry has no more bytes: a picture cut short stops there
+// and its missing pixels stay 0, rather than repeating stale buffer bytes.
+static bool PcxNextByte(PcxReader& Reader, uint8_t& Byte) {
+  if (Reader.Used >= Reader.Filled) {
+    Reader.Filled = BankRead(Reader.Block, kPcxBufferSize);
+    pc::CopyFromArena(Reader.Block, Reader.Bytes, Reader.Filled);
+    Reader.Used = 0;
+    if (Reader.Filled == 0) return false;
+  }
+  Byte = Reader.Bytes[Reader.Used++];
+  return true;
+}
+
+// Offsets into the window are 16-bit: a run that passes its end goes on at
+// the window's start, as the 16-bit address did.
+static void PcxFill(uint16_t Offset, uint8_t Count, uint8_t Value) {
+  const uint16_t first = static_cast<uint16_t>(std::min<uint32_t>(Count, 0x10000u - Offset));
+  FillBytes(pc::VideoWindow() + Offset, first, Value);
+  FillBytes(pc::VideoWindow(), static_cast<uint16_t>(Count - first), Value);
+}
+
+static uint16_t PcxReadWord(PcxReader& Reader, uint16_t Index) {
+  return static_cast<uint16_t>(Reader.Bytes[Index] | (Reader.Bytes[Index + 1] << 8));
+}
+
+// Reads up to Count bytes of the entry into the start of the buffer; bytes
+// the entry does not have read as 0.
+static void PcxReadDirect(PcxReader& Reader, uint16_t Count) {
+  const uint16_t got = BankRead(Reader.Block, Count);
+  std::memset(Reader.Bytes, 0, Count);
+  pc::CopyFromArena(Reader.Block, Reader.Bytes, got);
+}
+
+void LoadPcx(const std::string& Name) {
+  SelectVideoBank(0);
+  FillBytes(pc::VideoWindow(), kScreenBytes, 0);
+  ShowVideoPage(0);
+  BankOpen(Name);
+  PcxReader reader;
+  reader.Block = pc::GetMem(kPcxBufferSize);
+
+  BankSeek(EntrySize - kPaletteBytes);
+  PcxReadDirect(reader, kPaletteBytes);
+  for (int i = 0; i < kPaletteBytes; ++i) {
+    PicturePalette[i] = static_cast<uint8_t>(reader.Bytes[i] >> 2);
+  }
+  WorkPalette = PicturePalette;
+  FadePalette = PicturePalette;
+  ApplyPalette();
+
+  BankSeek(kPcxWidthField);
+  PcxReadDirect(reader, 4);
+  const uint16_t width = PcxReadWord(reader, 0);
+  const uint16_t height = PcxReadWord(reader, 2);
+  BankSeek(kPcxPixelData);
+  reader.Used = 0;
+  reader.Filled = 0;
+
+  bool more = true;
+  for (uint16_t y = 0; more && y < height; ++y) {
+    uint16_t x = 0;
+    while (x < width) {
+      uint8_t b;
+      if (!(more = PcxNextByte(reader, b))) break;
+      const uint16_t offset = static_cast<uint16_t>(y * 320 + x);
+      if ((b & kRunMark) == kRunMark) {
+        const uint8_t n = b & 0x3F;
+        uint8_t v;
+        if (!(more = PcxNextByte(reader, v))) break;
+        PcxFill(offset, n, v);
+        x = static_cast<uint16_t>(x + n);
+      } else {
+        pc::VideoWindow()[offset] = b;
+        x = static_cast<uint16_t>(x + 1);
+      }
+    }
+  }
+
+  pc::FreeMem(reader.Block, kPcxBufferSize);
+  BankClose();
+}

@@ -1,0 +1,160 @@
+#include "host/replay_front_end.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "host/png_writer.h"
+#include "host/wav_writer.h"
+#include "pc/game_port.h"
+#include "pc/keyboard_controller.h"
+#include "pc/memory.h"
+#include "pc/mouse_driver.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+
+void Complain(const std::string& what, const std::filesystem::path& path) {
+  std::fprintf(stderr, "cont-replay: cannot write %s %s\n", what.c_str(), path.c_str());
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+ReplayFrontEnd::ReplayFrontEnd(pc::Machine& machine, const ReplayOptions& options, Script script,
+                               const PsfFont& font)
+    : machine_(machine),
+      options_(options),
+      script_(std::move(script)),
+      font_(font),
+      shots_(options.shots),
+      displayed_(RenderFrame(pc::DisplayFrame{}, font)) {
+  std::stable_sort(shots_.begin(), shots_.end(),
+                   [](const Shot& a, const Shot& b) { return a.time < b.time; });
+}
+
+void ReplayFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
+  // A shot shows the last frame at or before its time.
+  for (; next_shot_ < shots_.size() && shots_[next_shot_].time < now; ++next_shot_)
+    ok_ = WriteShot(shots_[next_shot_], displayed_) && ok_;
+  // Equal generations are equal pictures; only a new one is drawn and
+  // compared.
+  const bool first = !have_frame_;
+  if (!first && frame.generation == generation_) return;
+  have_frame_ = true;
+  generation_ = frame.generation;
+  RgbImage image = RenderFrame(frame, font_);
+  if (!first && image == displayed_) return;
+  displayed_ = std::move(image);
+  ok_ = WriteFrame(displayed_, now) && ok_;
+}
+
+void ReplayFrontEnd::OnSamples(const uint8_t* samples, size_t count, uint32_t rate, pc::Time) {
+  if (rate_ == 0) rate_ = rate;
+  samples_.insert(samples_.end(), samples, samples + count);
+}
+
+void ReplayFrontEnd::OnSync(pc::Time now) {
+  for (; next_event_ < script_.events.size() && script_.events[next_event_].time <= now; ++next_event_)
+    Apply(script_.events[next_event_]);
+  if (now >= options_.time_limit) throw TimeLimitReached{};
+}
+
+void ReplayFrontEnd::Apply(const ScriptEvent& event) {
+  switch (event.kind) {
+    case ScriptEvent::Kind::kKeyBytes:
+      for (const uint8_t byte : event.bytes) machine_.keyboard().PushByte(byte);
+      break;
+    case ScriptEvent::Kind::kJoy:
+      machine_.game_port().SetStick(static_cast<uint8_t>(event.x), static_cast<uint8_t>(event.y),
+                                    event.buttons);
+      break;
+    case ScriptEvent::Kind::kMouse:
+      machine_.mouse().Move(event.x, event.y);
+      break;
+    case ScriptEvent::Kind::kClose:
+      machine_.RequestClose();
+      break;
+  }
+}
+
+bool ReplayFrontEnd::WriteFrame(const RgbImage& image, pc::Time now) {
+  if (!options_.frames_dir) return true;
+  char name[32];
+  std::snprintf(name, sizeof name, "%08lld.png", static_cast<long long>(now / pc::kMillisecond));
+  const auto path = *options_.frames_dir / name;
+  if (WritePng(path, image)) return true;
+  Complain("frame", path);
+  return false;
+}
+
+bool ReplayFrontEnd::WriteShot(const Shot& shot, const RgbImage& image) {
+  if (WritePng(shot.file, image)) return true;
+  Complain("picture", shot.file);
+  return false;
+}
+
+bool ReplayFrontEnd::WriteText() {
+  const uint8_t* cells = &machine_.memory().At(pc::kTextSeg, 0);
+  std::string text;
+  for (int row = 0; row < kRows; ++row) {
+    std::string line;
+    size_t kept = 0;
+    for (int column = 0; column < kColumns; ++column) {
+      const uint8_t c = cells[(row * kColumns + column) * 2];
+      // A cell never written holds 0 and shows as a blank.
+      AppendUtf8(line, c == 0 ? U' ' : Cp437ToUnicode(c));
+      if (c != ' ' && c != 0) kept = line.size();
+    }
+    line.resize(kept);
+    text += line + '\n';
+  }
+  std::ofstream out(*options_.text, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (out) return true;
+  Complain("text", *options_.text);
+  return false;
+}
+
+bool ReplayFrontEnd::Finish() {
+  const pc::Time end = machine_.Now();
+  // The display keeps showing what the program left on it, also when no
+  // retrace came after its last change.
+  const RgbImage last = RenderFrame(machine_.CurrentFrame(), font_);
+  for (; next_shot_ < shots_.size() && shots_[next_shot_].time < end; ++next_shot_)
+    ok_ = WriteShot(shots_[next_shot_], displayed_) && ok_;
+  if (last != displayed_) {
+    displayed_ = last;
+    ok_ = WriteFrame(displayed_, end) && ok_;
+  }
+  for (; next_shot_ < shots_.size(); ++next_shot_)
+    ok_ = WriteShot(shots_[next_shot_], displayed_) && ok_;
+  // A run in which the card played nothing still gets a valid, empty file.
+  constexpr uint32_t kSilentRate = 22050;
+  if (options_.wav && !WriteWav(*options_.wav, rate_ != 0 ? rate_ : kSilentRate, samples_)) {
+    Complain("sound", *options_.wav);
+    ok_ = false;
+  }
+  if (options_.text) ok_ = WriteText() && ok_;
+  return ok_;
+}
+
+}  // namespace host

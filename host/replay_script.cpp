@@ -1,0 +1,114 @@
+#include "host/replay_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "host/replay_time.h"
+
+namespace host {
+
+namespace {
+
+constexpr uint8_t kExtendedPrefix = 0xE0;
+constexpr uint8_t kReleaseBit = 0x80;
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line.substr(0, line.find('#')));
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+template <typename T>
+bool Number(const std::string& word, int base, T& value, long long low, long long high) {
+  long long v = 0;
+  const char* end = word.data() + word.size();
+  const auto [ptr, ec] = std::from_chars(word.data(), end, v, base);
+  if (ec != std::errc() || ptr != end || v < low || v > high) return false;
+  value = static_cast<T>(v);
+  return true;
+}
+
+// "1c" (a make code) or "e038" (an extended one); release codes are made
+// from make codes by the "up" form, so the release bit is not accepted here.
+bool ScanCode(const std::string& word, bool down, std::vector<uint8_t>& bytes) {
+  uint16_t code = 0;
+  if (word.size() == 4) {
+    if (!Number(word, 16, code, 0xE001, 0xE07F)) return false;
+    bytes.push_back(kExtendedPrefix);
+  } else if (word.size() > 2 || !Number(word, 16, code, 0x01, 0x7F)) {
+    return false;
+  }
+  const auto make = static_cast<uint8_t>(code & 0xFF);
+  bytes.push_back(down ? make : static_cast<uint8_t>(make | kReleaseBit));
+  return true;
+}
+
+// Empty when the words make a good event, else what is wrong.
+std::string ParseEvent(const std::vector<std::string>& w, ScriptEvent& event) {
+  const std::string& name = w[1];
+  const size_t args = w.size() - 2;
+  if (name == "key") {
+    if (args != 2 || (w[2] != "down" && w[2] != "up")) return "expected 'key down CODE' or 'key up CODE'";
+    event.kind = ScriptEvent::Kind::kKeyBytes;
+    if (!ScanCode(w[3], w[2] == "down", event.bytes))
+      return "bad scan code '" + w[3] + "' (hex 01..7f, or e001..e07f for an extended key)";
+    return "";
+  }
+  if (name == "joy") {
+    event.kind = ScriptEvent::Kind::kJoy;
+    if (args != 3 || !Number(w[2], 10, event.x, 0, 100) || !Number(w[3], 10, event.y, 0, 100) ||
+        !Number(w[4], 10, event.buttons, 0, 15))
+      return "expected 'joy X Y BUTTONS' with X, Y 0..100 and BUTTONS 0..15";
+    return "";
+  }
+  if (name == "mouse") {
+    event.kind = ScriptEvent::Kind::kMouse;
+    if (args != 2 || !Number(w[2], 10, event.x, -32768, 32767) ||
+        !Number(w[3], 10, event.y, -32768, 32767))
+      return "expected 'mouse X Y' with whole numbers";
+    return "";
+  }
+  if (name == "close") {
+    event.kind = ScriptEvent::Kind::kClose;
+    if (args != 0) return "'close' takes nothing after it";
+    return "";
+  }
+  return "unknown event '" + name + "'";
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, Script& script, std::string& error) {
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) continue;
+    ScriptEvent event;
+    event.line = number;
+    std::string problem;
+    if (words.size() < 2) {
+      problem = "expected '<seconds> <event>'";
+    } else if (const auto time = ParseSeconds(words[0])) {
+      event.time = *time;
+      problem = ParseEvent(words, event);
+    } else {
+      problem = "bad time '" + words[0] + "' (seconds, e.g. 2.5)";
+    }
+    if (!problem.empty()) {
+      error = "line " + std::to_string(number) + ": " + problem + ": " + line;
+      return false;
+    }
+    if (event.kind == ScriptEvent::Kind::kJoy) script.uses_joystick = true;
+    script.events.push_back(std::move(event));
+  }
+  std::stable_sort(script.events.begin(), script.events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,329 @@
+// The machine: devices on the port bus, the clock that runs their events,
+// interrupt delivery at instruction boundaries, and the run-time's top.
+#include "pc/machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/bios.h"
+#include "pc/dma.h"
+#include "pc/dos.h"
+#include "pc/game_port.h"
+#include "pc/heap.h"
+#include "pc/keyboard_controller.h"
+#include "pc/memory.h"
+#include "pc/mouse_driver.h"
+#include "pc/pc.h"
+#include "pc/pic.h"
+#include "pc/pit.h"
+#include "pc/runtime.h"
+#include "pc/sound_blaster.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+namespace {
+
+Machine* g_current = nullptr;
+
+constexpr uint32_t kFrameBytes = 320 * 200;
+constexpr uint32_t kTextLinear = uint32_t{kTextSeg} * 16;
+constexpr uint32_t kCursorLinear = uint32_t{kBiosDataSeg} * 16 + kBdaCursor;
+
+}  // namespace
+
+struct Machine::State {
+  State(Machine& machine, MachineConfig cfg)
+      : config(std::move(cfg)),
+        heap(config.heap_start, config.heap_end),
+        pit([this] { pic.Raise(0); }),
+        keyboard([this] { pic.Raise(1); }),
+        dma(memory),
+        mouse(config.mouse),
+        bios(machine),
+        dos(config.directory, memory) {
+    if (config.sound_card) {
+      sound_blaster = std::make_unique<SoundBlaster>(dma, 1, [this] { pic.Raise(config.sb_irq & 7); });
+    }
+    timed = {&pit, &vga, &keyboard, sound_blaster.get()};
+    timed_count = sound_blaster ? 4 : 3;
+    samples.reserve(1 << 16);
+  }
+
+  Time NextDeviceEvent() const {
+    Time next = kNever;
+    for (int i = 0; i < timed_count; ++i) next = std::min(next, timed[i]->NextEvent());
+    return next;
+  }
+
+  MachineConfig config;
+  Memory memory;
+  Heap heap;
+  Pic pic;
+  Pit pit;
+  Vga vga;
+  KeyboardController keyboard;
+  GamePort game_port;
+  Dma dma;
+  std::unique_ptr<SoundBlaster> sound_blaster;
+  MouseDriver mouse;
+  Bios bios;
+  Dos dos;
+
+  std::array<Device*, 4> timed{};
+  int timed_count = 0;
+  std::array<Handler, 256> vectors{};
+  bool interrupt_flag = true;
+  Time now = 0;
+  Time next_sync = kMillisecond;
+  FrontEnd* front_end = nullptr;
+  bool close_requested = false;
+  bool in_program = false;  // the close request ends only the program, not its exit chain
+  uint64_t text_generation = 0;
+  std::vector<uint8_t> samples;
+  uint32_t sample_rate = 0;
+  std::array<uint8_t, kFrameBytes> frame_scratch{};
+};
+
+Machine::Machine(MachineConfig config) : state_(std::make_unique<State>(*this, std::move(config))) {
+  g_current = this;
+  ExitProc = nullptr;
+  ExitCode = 0;
+  TextAttr = 0x07;
+  State& s = *state_;
+  s.vga.on_retrace = [this] {
+    if (state_->front_end) state_->front_end->OnFrame(CurrentFrame(), state_->now);
+  };
+  if (s.sound_blaster) {
+    s.sound_blaster->on_sample = [this](uint8_t sample, uint32_t rate) {
+      State& st = *state_;
+      if (rate != st.sample_rate && !st.samples.empty() && st.front_end) {
+        st.front_end->OnSamples(st.samples.data(), st.samples.size(), st.sample_rate, st.now);
+        st.samples.clear();
+      }
+      st.sample_rate = rate;
+      st.samples.push_back(sample);
+    };
+  }
+  s.bios.Boot();
+}
+
+Machine::~Machine() {
+  if (g_current == this) g_current = nullptr;
+}
+
+Machine& Machine::Current() { return *g_current; }
+
+namespace {
+
+void FlushSamples(Machine::State& s) {
+  if (s.samples.empty()) return;
+  if (s.front_end) s.front_end->OnSamples(s.samples.data(), s.samples.size(), s.sample_rate, s.now);
+  s.samples.clear();
+}
+
+}  // namespace
+
+int Machine::Run(Proc program) {
+  State& s = *state_;
+  bool report = false;
+  s.in_program = true;
+  try {
+    program();
+    ExitCode = 0;
+  } catch (const HaltSignal& halt) {
+    ExitCode = halt.code;
+    report = halt.run_error;
+  }
+  s.in_program = false;
+  while (ExitProc) {
+    const Proc p = ExitProc;
+    ExitProc = nullptr;
+    try {
+      p();
+    } catch (const HaltSignal& halt) {
+      ExitCode = halt.code;
+      report = halt.run_error;
+    }
+  }
+  if (s.sound_blaster) s.sound_blaster->Advance(s.now);
+  FlushSamples(s);
+  if (report) std::fprintf(stderr, "%s\n", RunErrorText(ExitCode).c_str());
+  return ExitCode;
+}
+
+Time Machine::Now() const { return state_->now; }
+
+void Machine::AdvanceTo(Time t) {
+  State& s = *state_;
+  for (;;) {
+    const Time event = std::min(s.NextDeviceEvent(), s.next_sync);
+    if (event > t) break;
+    s.now = std::max(s.now, event);
+    if (s.now >= s.next_sync) {
+      s.next_sync = (s.now / kMillisecond + 1) * kMillisecond;
+      FlushSamples(s);
+      if (s.front_end) s.front_end->OnSync(s.now);
+    }
+    for (int i = 0; i < s.timed_count; ++i) {
+      if (s.timed[i]->NextEvent() <= s.now) s.timed[i]->Advance(s.now);
+    }
+    InstructionBoundary();
+  }
+  s.now = std::max(s.now, t);
+  InstructionBoundary();
+}
+
+void Machine::WaitForEvent() {
+  State& s = *state_;
+  AdvanceTo(std::max(s.now, std::min(s.NextDeviceEvent(), s.next_sync)));
+}
+
+void Machine::InstructionBoundary() {
+  State& s = *state_;
+  if (s.close_requested && s.in_program) {
+    s.close_requested = false;
+    Halt(255);
+  }
+  while (s.interrupt_flag) {
+    if (s.pic.Pending() >= 0) {
+      const Handler handler = s.vectors[s.pic.Acknowledge()];
+      s.interrupt_flag = false;
+      if (handler) handler();
+      s.interrupt_flag = true;  // IRET restores the flags of the interrupted code
+      continue;
+    }
+    Registers r;
+    MouseHandler handler = nullptr;
+    if (s.mouse.TakeEvent(r, handler)) {
+      s.interrupt_flag = false;
+      if (handler) handler(r);
+      s.interrupt_flag = true;
+      continue;
+    }
+    break;
+  }
+}
+
+namespace {
+
+// The device behind a port and the register offset within it.
+Device* Route(Machine::State& s, uint16_t port, uint16_t& offset) {
+  if (port <= 0x0F || (port >= 0x80 && port <= 0x8F)) {
+    offset = port;
+    return &s.dma;
+  }
+  if (port >= 0x20 && port <= 0x21) {
+    offset = static_cast<uint16_t>(port - 0x20);
+    return &s.pic;
+  }
+  if (port >= 0x40 && port <= 0x43) {
+    offset = static_cast<uint16_t>(port - 0x40);
+    return &s.pit;
+  }
+  if (port >= 0x60 && port <= 0x64) {
+    offset = static_cast<uint16_t>(port - 0x60);
+    return &s.keyboard;
+  }
+  if (port == 0x201) {
+    offset = 0;
+    return &s.game_port;
+  }
+  if (s.sound_blaster && port >= s.config.sb_port && port <= s.config.sb_port + 0x0F) {
+    offset = static_cast<uint16_t>(port - s.config.sb_port);
+    return s.sound_blaster.get();
+  }
+  if (port >= 0x3C0 && port <= 0x3DF) {
+    offset = static_cast<uint16_t>(port - 0x3C0);
+    return &s.vga;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+uint8_t Machine::PortIn(uint16_t port) {
+  State& s = *state_;
+  AdvanceTo(s.now + kMicrosecond);
+  uint16_t offset = 0;
+  Device* device = Route(s, port, offset);
+  if (!device) return 0xFF;  // nothing drives the bus
+  device->Advance(s.now);
+  const uint8_t value = device->Read(offset);
+  InstructionBoundary();
+  return value;
+}
+
+void Machine::PortOut(uint16_t port, uint8_t value) {
+  State& s = *state_;
+  AdvanceTo(s.now + kMicrosecond);
+  uint16_t offset = 0;
+  Device* device = Route(s, port, offset);
+  if (!device) return;
+  device->Advance(s.now);
+  device->Write(offset, value);
+  InstructionBoundary();
+}
+
+Handler Machine::GetVector(uint8_t vector) const { return state_->vectors[vector]; }
+void Machine::SetVector(uint8_t vector, Handler handler) { state_->vectors[vector] = handler; }
+bool Machine::interrupt_flag() const { return state_->interrupt_flag; }
+void Machine::set_interrupt_flag(bool enabled) { state_->interrupt_flag = enabled; }
+
+void Machine::NoteArenaWrite(uint32_t linear, uint32_t count) {
+  const uint32_t end = linear + count;
+  if ((linear < kTextLinear + kTextBytes && end > kTextLinear) ||
+      (linear < kCursorLinear + 2 && end > kCursorLinear)) {
+    ++state_->text_generation;
+  }
+}
+
+uint64_t Machine::text_generation() const { return state_->text_generation; }
+
+void Machine::SetFrontEnd(FrontEnd* front_end) { state_->front_end = front_end; }
+void Machine::RequestClose() { state_->close_requested = true; }
+
+DisplayFrame Machine::CurrentFrame() {
+  State& s = *state_;
+  DisplayFrame frame;
+  frame.dac = s.vga.dac();
+  // Either generation changing changes the frame's; both stay far below
+  // 2^32 in any run.
+  frame.generation = (s.vga.generation() << 32) ^ s.text_generation;
+  if (!s.vga.display_enabled()) return frame;
+  if (s.vga.mode() == 0x13) {
+    frame.kind = DisplayFrame::Kind::kGraphics;
+    const uint32_t start = s.vga.StartByte() % Vga::kMemorySize;
+    if (start + kFrameBytes <= Vga::kMemorySize) {
+      frame.pixels = s.vga.memory() + start;
+    } else {  // the display address wraps at the end of video memory
+      const uint32_t first = Vga::kMemorySize - start;
+      std::memcpy(s.frame_scratch.data(), s.vga.memory() + start, first);
+      std::memcpy(s.frame_scratch.data() + first, s.vga.memory(), kFrameBytes - first);
+      frame.pixels = s.frame_scratch.data();
+    }
+  } else if (s.vga.mode() == 0x03) {
+    frame.kind = DisplayFrame::Kind::kText;
+    frame.text = s.memory.data() + kTextLinear;
+    frame.cursor_column = s.memory.At(kBiosDataSeg, kBdaCursor);
+    frame.cursor_row = s.memory.At(kBiosDataSeg, kBdaCursor + 1);
+  }
+  return frame;
+}
+
+const MachineConfig& Machine::config() const { return state_->config; }
+Memory& Machine::memory() { return state_->memory; }
+Heap& Machine::heap() { return state_->heap; }
+Pic& Machine::pic() { return state_->pic; }
+Pit& Machine::pit() { return state_->pit; }
+Vga& Machine::vga() { return state_->vga; }
+KeyboardController& Machine::keyboard() { return state_->keyboard; }
+GamePort& Machine::game_port() { return state_->game_port; }
+Dma& Machine::dma() { return state_->dma; }
+SoundBlaster* Machine::sound_blaster() { return state_->sound_blaster.get(); }
+MouseDriver& Machine::mouse() { return state_->mouse; }
+Bios& Machine::bios() { return state_->bios; }
+Dos& Machine::dos() { return state_->dos; }
+
+}  // namespace pc

@@ -1,0 +1,72 @@
+// The pc.h memory calls: every segment:offset run is split at the end of its
+// segment, so all of it stays inside the arena.
+#include <cstring>
+
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/pc.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+uint8_t PeekB(uint16_t seg, uint16_t ofs) { return Machine::Current().memory().At(seg, ofs); }
+
+void PokeB(uint16_t seg, uint16_t ofs, uint8_t value) {
+  Machine& m = Machine::Current();
+  const uint32_t linear = FarPtr{seg, ofs}.Linear();
+  m.memory().At(linear) = value;
+  m.NoteArenaWrite(linear, 1);
+}
+
+uint16_t PeekW(uint16_t seg, uint16_t ofs) {
+  Memory& memory = Machine::Current().memory();
+  return static_cast<uint16_t>(memory.At(seg, ofs) |
+                               (memory.At(seg, static_cast<uint16_t>(ofs + 1)) << 8));
+}
+
+void PokeW(uint16_t seg, uint16_t ofs, uint16_t value) {
+  PokeB(seg, ofs, static_cast<uint8_t>(value));
+  PokeB(seg, static_cast<uint16_t>(ofs + 1), static_cast<uint8_t>(value >> 8));
+}
+
+void CopyFromArena(FarPtr src, void* dst, uint16_t count) {
+  Memory& memory = Machine::Current().memory();
+  auto* out = static_cast<uint8_t*>(dst);
+  const ArenaRun run = SplitRun(src, count);
+  for (int i = 0; i < run.pieces; ++i) {
+    std::memcpy(out, memory.data() + run.piece[i].linear, run.piece[i].count);
+    out += run.piece[i].count;
+  }
+}
+
+void CopyToArena(const void* src, FarPtr dst, uint16_t count) {
+  Machine& m = Machine::Current();
+  const auto* in = static_cast<const uint8_t*>(src);
+  const ArenaRun run = SplitRun(dst, count);
+  for (int i = 0; i < run.pieces; ++i) {
+    std::memcpy(m.memory().data() + run.piece[i].linear, in, run.piece[i].count);
+    m.NoteArenaWrite(run.piece[i].linear, run.piece[i].count);
+    in += run.piece[i].count;
+  }
+}
+
+void MoveBytes(FarPtr src, FarPtr dst, uint16_t count) {
+  // Through a copy: source and destination may overlap, each wrapping at a
+  // different point.
+  static uint8_t buffer[0x10000];
+  CopyFromArena(src, buffer, count);
+  CopyToArena(buffer, dst, count);
+}
+
+void FillMem(FarPtr dst, uint16_t count, uint8_t value) {
+  Machine& m = Machine::Current();
+  const ArenaRun run = SplitRun(dst, count);
+  for (int i = 0; i < run.pieces; ++i) {
+    std::memset(m.memory().data() + run.piece[i].linear, value, run.piece[i].count);
+    m.NoteArenaWrite(run.piece[i].linear, run.piece[i].count);
+  }
+}
+
+uint8_t* VideoWindow() { return Machine::Current().vga().Window(); }
+
+}  // namespace pc

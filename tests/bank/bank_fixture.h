@@ -1,0 +1,135 @@
+// A fresh machine in a temporary game folder for each test, with the bank
+// layer's globals back at zero as they were at program start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bank/bank.h"
+#include "bank/bank_stream.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/pc.h"
+#include "tools/lib/bank_file.h"
+
+inline std::function<void()>* BankTestBody = nullptr;
+inline void RunBankTestBody() { (*BankTestBody)(); }
+
+inline void ResetBankLayer() {
+  EntrySize = 0;
+  EndOfEntry = false;
+  ProgramName.clear();
+  BankFileName.clear();
+  BankStreamHandle = 0;
+  BankStreamOpen = false;
+  BankStreamSize = 0;
+  Staged = false;
+  StagingCreated = false;
+  PackedSize = 0;
+  UnpackedSize = 0;
+}
+
+// Bytes that pack poorly and show any misplaced byte: a small LCG.
+inline std::vector<uint8_t> NoiseBytes(std::size_t size, uint32_t seed) {
+  std::vector<uint8_t> out(size);
+  for (uint8_t& b : out) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<uint8_t>(seed >> 16);
+  }
+  return out;
+}
+
+// Text-like bytes that pack well, with repeats longer than the windows.
+inline std::vector<uint8_t> TextBytes(std::size_t size) {
+  const std::string words = "the quick brown fox jumps over the lazy dog 0123456789\r\n";
+  std::vector<uint8_t> out(size);
+  for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(words[(i * 7 + i / 97) % words.size()]);
+  return out;
+}
+
+class BankTest : public ::testing::Test {
+ protected:
+  BankTest() {
+    ResetBankLayer();
+    char name[] = "/tmp/bank_test_XXXXXX";
+    dir_ = mkdtemp(name);
+    config_.program_path = "C:\\GAME\\CONT.EXE";
+  }
+  ~BankTest() override {
+    machine_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  pc::Machine& machine() {
+    if (!machine_) {
+      config_.directory = dir_;
+      machine_ = std::make_unique<pc::Machine>(config_);
+    }
+    return *machine_;
+  }
+
+  int Run(std::function<void()> body) {
+    pc::Machine& m = machine();
+    BankTestBody = &body;
+    const int code = m.Run(RunBankTestBody);
+    BankTestBody = nullptr;
+    return code;
+  }
+
+  void WriteBank(const std::vector<tools::BankEntry>& entries, const tools::PackOptions& options = {}) {
+    tools::PackBank(dir_ / "zunko.-0", entries, options);
+  }
+  void WriteRawBank(const std::vector<uint8_t>& bytes) {
+    tools::WriteFileAtomic(dir_ / "zunko.-0", bytes);
+  }
+
+  // Row `row` of the colour text screen, characters only, trailing blanks trimmed.
+  std::string TextRow(int row) {
+    std::string text;
+    for (int col = 0; col < 80; ++col) {
+      text += static_cast<char>(machine().memory().At(pc::kTextSeg, static_cast<uint16_t>(row * 160 + col * 2)));
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  // Runs InitBankNames and BankOpen(name) and expects the abort line.
+  void ExpectAbort(const std::string& name, const std::string& line) {
+    EXPECT_EQ(Run([&] {
+                InitBankNames();
+                BankOpen(name);
+                ADD_FAILURE() << "BankOpen returned";
+              }),
+              255);
+    EXPECT_EQ(TextRow(2), "  " + line);
+  }
+
+  pc::MachineConfig config_;
+  std::filesystem::path dir_;
+  std::unique_ptr<pc::Machine> machine_;
+};
+
+// From inside a program: reads the open entry in chunks of `chunk` bytes
+// through a heap buffer until a read sets EndOfEntry.
+inline std::vector<uint8_t> ReadWholeEntry(uint16_t chunk = 1000) {
+  const pc::FarPtr buf = pc::GetMem(chunk);
+  std::vector<uint8_t> out;
+  do {
+    const uint16_t n = BankRead(buf, chunk);
+    const std::size_t at = out.size();
+    out.resize(at + n);
+    pc::CopyFromArena(buf, out.data() + at, n);
+    if (n == 0 && !EndOfEntry) {
+      ADD_FAILURE() << "a read of nothing left EndOfEntry clear";
+      break;
+    }
+  } while (!EndOfEntry);
+  pc::FreeMem(buf, chunk);
+  return out;
+}

@@ -1,0 +1,180 @@
+// Unpacking entries through the staging file.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bank_fixture.h"
+
+namespace {
+
+struct Packing {
+  tools::LiteralCoding coding;
+  uint16_t window;
+};
+
+class EveryPacking : public BankTest, public ::testing::WithParamInterface<Packing> {};
+
+// Larger than one 2,048-byte input chunk and one 4,096-byte output chunk;
+// the entry is the bank's last, so its packed data ends with the file and
+// the last chunk read is a short one.
+TEST_P(EveryPacking, UnpacksWhole) {
+  const Packing p = GetParam();
+  std::vector<uint8_t> data = TextBytes(12000);
+  const std::vector<uint8_t> noise = NoiseBytes(3000, 3);
+  data.insert(data.end(), noise.begin(), noise.end());
+  WriteBank({{"FIRST.BIN", NoiseBytes(2500, 1)}, {"LAST.BIN", data}}, {p.coding, p.window});
+  const std::vector<uint8_t> bank = tools::ReadFileBytes(dir_ / "zunko.-0");
+  const tools::BankDirectory listed = tools::ReadDirectory(bank);
+  ASSERT_EQ(listed.entries.size(), 2u);
+  const tools::EntryInfo& last = listed.entries[1];
+  ASSERT_EQ(last.data_offset + static_cast<uint64_t>(last.packed_size), bank.size());
+  ASSERT_NE(last.packed_size % 2048, 0);
+  ASSERT_GT(last.packed_size, 2048);
+  EXPECT_EQ(*last.coding, static_cast<uint8_t>(p.coding));
+  EXPECT_EQ(64u << *last.window_code, p.window);
+
+  std::vector<uint8_t> got;
+  EXPECT_EQ(Run([&] {
+              InitBankNames();
+              BankOpen("last.bin");
+              EXPECT_EQ(EntrySize, static_cast<int32_t>(data.size()));
+              got = ReadWholeEntry(4000);
+            }),
+            0);
+  EXPECT_EQ(got, data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Staging, EveryPacking,
+                         ::testing::Values(Packing{tools::LiteralCoding::kBinary, 1024},
+                                           Packing{tools::LiteralCoding::kBinary, 2048},
+                                           Packing{tools::LiteralCoding::kBinary, 4096},
+                                           Packing{tools::LiteralCoding::kAscii, 1024},
+                                           Packing{tools::LiteralCoding::kAscii, 2048},
+                                           Packing{tools::LiteralCoding::kAscii, 4096}));
+
+TEST_F(BankTest, StagesIntoProgramNameDollarsAndGivesTheHeapBack) {
+  WriteBank({{"A.BIN", TextBytes(3000)}});
+  uint32_t before = 0;
+  uint32_t after = 0;
+  bool staged_file = false;
+  Run([&] {
+    InitBankNames();
+    before = pc::MaxAvail();
+    BankOpen("a.bin");
+    after = pc::MaxAvail();
+    staged_file = std::filesystem::exists(dir_ / "CONT.$$$");
+    BankClose();
+  });
+  EXPECT_TRUE(staged_file);
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "CONT.$$$"));
+}
+
+TEST_F(BankTest, EmptyProgramNameStagesIntoDotDollars) {
+  config_.program_path = "";
+  WriteBank({{"A.BIN", {1, 2}}});
+  bool staged_file = false;
+  Run([&] {
+    InitBankNames();
+    BankOpen("a.bin");
+    staged_file = std::filesystem::exists(dir_ / ".$$$");
+  });
+  EXPECT_TRUE(staged_file);
+}
+
+TEST_F(BankTest, NoRoomForTheDecoderIsOutOfMemory) {
+  // The heap from 1000:0000 to 1800:0000 holds 32 KiB, less than the
+  // decoder's 35,256 bytes.
+  config_.heap_end = 0x1800;
+  WriteBank({{"A.BIN", {1, 2}}});
+  EXPECT_EQ(Run([] {
+              InitBankNames();
+              BankOpen("a.bin");
+            }),
+            203);
+}
+
+TEST_F(BankTest, OpeningAnotherEntryOverwritesTheStagingFile) {
+  const std::vector<uint8_t> big = NoiseBytes(6000, 5);
+  WriteBank({{"BIG.BIN", big}, {"SMALL.BIN", {1, 2, 3}}});
+  std::vector<uint8_t> first, second;
+  Run([&] {
+    InitBankNames();
+    BankOpen("big.bin");
+    first = ReadWholeEntry();
+    BankOpen("small.bin");
+    second = ReadWholeEntry();
+  });
+  EXPECT_EQ(first, big);
+  EXPECT_EQ(second, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "CONT.$$$"), 3u);
+}
+
+// Damaged packed data: what reaches the staging file is what the stream
+// yields, and nothing is read or written outside what the bank owns.
+TEST_F(BankTest, DamagedPackedDataYieldsWhatWasUnpacked) {
+  const std::vector<uint8_t> data = NoiseBytes(20000, 13);
+  const std::vector<uint8_t> packed = tools::PackData(data, {tools::LiteralCoding::kBinary, 4096}).bytes;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> packed;
+    int32_t packed_size;  // as recorded in the header
+    bool some_but_not_all;
+  } cases[] = {
+      {"packed size 0", packed, 0, false},
+      {"negative packed size", packed, -5, false},
+      // The decoder is stopped once the recorded size has been handed over.
+      {"packed size recorded short", packed, 2048, true},
+      {"packed data cut off by the end of the file",
+       std::vector<uint8_t>(packed.begin(), packed.begin() + 3000), static_cast<int32_t>(packed.size()), true},
+      {"unknown window code", [&] { auto p = packed; p[1] = 9; return p; }(),
+       static_cast<int32_t>(packed.size()), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bank;
+    tools::AppendEntry(bank, "A.BIN", c.packed, static_cast<int32_t>(data.size()));
+    const auto size = static_cast<uint32_t>(c.packed_size);
+    for (int i = 0; i < 4; ++i) bank[18 + i] = static_cast<uint8_t>(size >> (8 * i));
+    WriteRawBank(bank);
+    std::vector<uint8_t> got;
+    EXPECT_EQ(Run([&] {
+                InitBankNames();
+                BankOpen("a.bin");
+                EXPECT_EQ(EntrySize, 20000);
+                got = ReadWholeEntry();
+              }),
+              0);
+    if (c.some_but_not_all) {
+      EXPECT_GT(got.size(), 0u);
+      EXPECT_LT(got.size(), data.size());
+      EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin()));
+    } else {
+      EXPECT_TRUE(got.empty());
+    }
+    machine_.reset();
+    ResetBankLayer();
+  }
+}
+
+// A staging file that cannot be created must not let a stale one from an
+// earlier run stand in for the entry.
+TEST_F(BankTest, UncreatableStagingFileYieldsNothing) {
+  WriteBank({{"A.BIN", {1, 2, 3}}});
+  tools::WriteFileAtomic(dir_ / "CONT.$$$", std::vector<uint8_t>{7, 7, 7, 7});
+  std::filesystem::permissions(dir_ / "CONT.$$$", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  std::vector<uint8_t> got;
+  uint16_t n = 99;
+  EXPECT_EQ(Run([&] {
+              InitBankNames();
+              BankOpen("a.bin");
+              EXPECT_EQ(EntrySize, 3);
+              n = BankRead(pc::GetMem(16), 16);
+              EXPECT_TRUE(EndOfEntry);
+            }),
+            0);
+  EXPECT_EQ(n, 0);
+}
+
+}  // namespace

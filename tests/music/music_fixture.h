@@ -1,0 +1,152 @@
+// A fresh machine in a temporary game folder for each test, with the
+// music layer's globals (and the bank's and settings they use) back at
+// zero as they were at program start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "bank/bank.h"
+#include "bank/bank_stream.h"
+#include "music/mixer.h"
+#include "music/module.h"
+#include "music/player_state.h"
+#include "music/sequencer.h"
+#include "music/sound_blaster.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/pc.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+#include "tools/lib/bank_file.h"
+#include "tools/lib/module_writer.h"
+
+inline void ResetMusicLayer() {
+  MasterVolume = 0;
+  for (MusicChannel& c : MusicChannels) c = MusicChannel{};
+  SequencerPaused = false;
+  std::memset(StepTable, 0, sizeof StepTable);
+  PitchClock = 0;
+  BlockLength = 0;
+  RingBuffer = {};
+  RingEnd = 0;
+  WritePos = 0;
+  ModuleLoaded = 0;
+  SongModule = 0;
+  Speed = TickCounter = OrderPos = 0;
+  PatternPos = 0;
+  BreakRow = false;
+  OutputRate = 0;
+  SbResetPort = SbReadPort = SbWritePort = SbAvailPort = 0;
+  DmaPage = 0;
+  DmaAddress = 0;
+  std::memset(&ConfigRecord, 0, sizeof ConfigRecord);
+  EntrySize = 0;
+  EndOfEntry = false;
+  ProgramName.clear();
+  BankFileName.clear();
+  BankStreamHandle = 0;
+  BankStreamOpen = false;
+  BankStreamSize = 0;
+  Staged = false;
+  StagingCreated = false;
+}
+
+// A sample of `length` bytes whose expanded values are all `value` (a
+// multiple of 16 survives the 4-bit storage unchanged).
+inline std::vector<int8_t> Flat(std::size_t length, int8_t value) { return std::vector<int8_t>(length, value); }
+
+// A module of one pattern whose only instrument is `instrument`.
+inline tools::Module OnePattern(tools::ModuleInstrument instrument = {"", Flat(2000, 0x40), 64, 0, 0, 0}) {
+  tools::Module m;
+  m.instruments.push_back(std::move(instrument));
+  m.patterns.resize(1);
+  m.order = {0};
+  return m;
+}
+
+class MusicTest : public ::testing::Test {
+ protected:
+  MusicTest() { ResetMusicLayer(); }
+
+  pc::Machine& machine() {
+    if (!machine_) {
+      config.directory = dir.path();
+      machine_ = std::make_unique<pc::Machine>(config);
+    }
+    return *machine_;
+  }
+  // The next machine() is a fresh machine, with the layer's globals reset.
+  void NewMachine() {
+    machine_.reset();
+    ResetMusicLayer();
+  }
+  int Run(std::function<void()> body) { return test::RunProgram(machine(), std::move(body)); }
+
+  // The bank holding `bytes` as CONTINUE.4MD.
+  void WriteTune(const std::vector<uint8_t>& bytes, const std::string& name = "CONTINUE.4MD") {
+    tools::PackBank(dir / "zunko.-0", {{name, bytes}});
+  }
+  void WriteTune(const tools::Module& module) { WriteTune(tools::WriteModule(module)); }
+
+  // Row `row` of the colour text screen, characters only, trailing blanks trimmed.
+  std::string TextRow(int row) {
+    std::string text;
+    for (int col = 0; col < 80; ++col)
+      text += static_cast<char>(machine().memory().At(pc::kTextSeg, static_cast<uint16_t>(row * 160 + col * 2)));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  test::TempDir dir;
+  pc::MachineConfig config;
+
+ private:
+  std::unique_ptr<pc::Machine> machine_;
+};
+
+// From inside a program, with SoundDevice set: loads continue.mod.
+inline uint16_t LoadTune(bool halve = false) {
+  InitBankNames();
+  uint16_t handle = 0;
+  LoadModule("continue.mod", handle, halve);
+  return handle;
+}
+
+// From inside a program: a ring of three blocks of `block` bytes on the
+// heap, as StartOutput sets it up, without the card.
+inline void SetUpRing(uint16_t block) {
+  BlockLength = block;
+  RingBuffer = pc::GetMem(static_cast<uint16_t>(3 * block));
+  WritePos = RingBuffer.ofs;
+  RingEnd = static_cast<uint16_t>(RingBuffer.ofs + 3 * block);
+}
+
+// The block MixBlock wrote last (the one before WritePos).
+inline std::vector<uint8_t> LastBlock() {
+  uint16_t at = static_cast<uint16_t>(WritePos - BlockLength);
+  if (WritePos == RingBuffer.ofs) at = static_cast<uint16_t>(RingEnd - BlockLength);
+  std::vector<uint8_t> out(BlockLength);
+  pc::CopyFromArena({RingBuffer.seg, at}, out.data(), BlockLength);
+  return out;
+}
+
+// From inside a program: plays `module` (already in the bank) without the
+// card: pitch tables for 16393 Hz, a ring of 328-byte blocks, channels
+// reset, PlayModule. Returns the handle.
+inline uint16_t StartSong() {
+  ConfigRecord.SoundDevice = 2;
+  const uint16_t handle = LoadTune();
+  BuildPitchTables(16393);
+  SetUpRing(328);
+  ResetChannels();
+  PlayModule(handle);
+  MasterVolume = 255;
+  return handle;
+}

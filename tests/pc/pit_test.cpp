@@ -1,0 +1,108 @@
+#include "pc/pit.h"
+
+#include <gtest/gtest.h>
+
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/pc.h"
+#include "tests/support/run_program.h"
+
+namespace pc {
+namespace {
+
+constexpr uint16_t kData = 0, kControl = 3;
+
+// Runs the timer event by event, as the machine does, up to `until`.
+int TicksUntil(Pit& pit, const int& ticks, Time until) {
+  for (Time t = pit.NextEvent(); t <= until; t = pit.NextEvent()) pit.Advance(t);
+  pit.Advance(until);
+  return ticks;
+}
+
+void Program(Pit& pit, uint8_t control, uint16_t divisor) {
+  pit.Write(kControl, control);
+  pit.Write(kData, static_cast<uint8_t>(divisor));
+  pit.Write(kData, static_cast<uint8_t>(divisor >> 8));
+}
+
+TEST(Pit, StartsAsTheBiosLeftItAndKeepsTheExactLongRunRate) {
+  int ticks = 0;
+  Pit pit([&] { ++ticks; });
+  EXPECT_EQ(pit.mode(), 3);
+  EXPECT_EQ(pit.divisor(), 65536u);
+  // 3600 s * 1193182 / 65536 = 65544.3: no drift from a rounded period.
+  EXPECT_EQ(TicksUntil(pit, ticks, 3600 * kSecond), 65544);
+}
+
+TEST(Pit, Irq0RateFollowsTheDivisorInModesTwoAndThree) {
+  struct Case {
+    uint8_t control;
+    uint16_t divisor;
+    Time span;
+    int ticks;
+    uint8_t mode;
+  };
+  const Case cases[] = {
+      {0x36, 22095, 10 * kSecond, 540, 3},   // 54.002 Hz
+      {0x34, 65535, 10 * kSecond, 182, 2},   // 18.2068 Hz
+      {0x34, 0, 10 * kSecond, 182, 2},       // 0 is 65536
+      {0x36, 1193, kSecond, 1000, 3},        // 1000.15 Hz
+      {0x34, 2, kMillisecond, 596, 2},       // 596,591 Hz
+  };
+  for (const Case& c : cases) {
+    int ticks = 0;
+    Pit pit([&] { ++ticks; });
+    Program(pit, c.control, c.divisor);
+    EXPECT_EQ(pit.mode(), c.mode);
+    EXPECT_EQ(pit.divisor(), c.divisor ? c.divisor : 65536u);
+    EXPECT_EQ(TicksUntil(pit, ticks, c.span), c.ticks) << "divisor " << c.divisor;
+  }
+}
+
+TEST(Pit, ReprogrammingStartsANewPeriodFromTheWrite) {
+  int ticks = 0;
+  Pit pit([&] { ++ticks; });
+  pit.Advance(30 * kMillisecond);
+  pit.Write(kControl, 0x36);
+  EXPECT_EQ(pit.NextEvent(), kNever);  // waits for its count
+  pit.Advance(40 * kMillisecond);
+  pit.Write(kData, 0x9B);
+  pit.Write(kData, 0x2E);  // 11931: 10 ms
+  EXPECT_EQ(pit.NextEvent(), 40 * kMillisecond + 11931LL * kSecond / Pit::kInputHz);
+  EXPECT_EQ(ticks, 0);
+}
+
+TEST(Pit, ANewCountWithoutAControlWordLoadsAtTheEndOfThePeriod) {
+  int ticks = 0;
+  Pit pit([&] { ++ticks; });
+  const Time first = pit.NextEvent();
+  pit.Advance(first / 2);
+  pit.Write(kData, 0x00);
+  pit.Write(kData, 0x10);  // 4096
+  EXPECT_EQ(pit.NextEvent(), first);
+  pit.Advance(first);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(pit.divisor(), 4096u);
+  EXPECT_EQ(pit.NextEvent(), first + 4096LL * kSecond / Pit::kInputHz);
+}
+
+TEST(Pit, LatchedCountReadsBackLowThenHighWithinTheDivisor) {
+  Pit pit([] {});
+  Program(pit, 0x34, 10000);
+  pit.Advance(pit.NextEvent() + 2 * kMillisecond);  // 2386 clocks into a period
+  pit.Write(kControl, 0x00);
+  pit.Advance(pit.NextEvent() - 1);  // the latch holds while time goes on
+  const uint16_t count = static_cast<uint16_t>(pit.Read(kData) | (pit.Read(kData) << 8));
+  EXPECT_NEAR(count, 10000 - 2386, 2);
+}
+
+TEST(BiosTick, CountsAbout18Point2065PerSecond) {
+  Machine m;
+  test::RunProgram(m, [] { Delay(60000); });
+  const uint32_t ticks = m.memory().At(kBiosDataSeg, kBdaTickCount) |
+                         (m.memory().At(kBiosDataSeg, kBdaTickCount + 1) << 8);
+  EXPECT_EQ(ticks, 1092u);  // 60 * 1193182 / 65536 = 1092.4
+}
+
+}  // namespace
+}  // namespace pc

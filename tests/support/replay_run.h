@@ -1,0 +1,27 @@
+// Runs cont-replay as a child process in a game folder, the way a user or
+// the launching game would, and captures what it did.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct ReplayResult {
+  int exit_code = -1;  // -1: did not exit normally
+  std::string out;     // standard output
+  std::string err;     // standard error
+};
+
+// The built cont-replay.
+std::filesystem::path ReplayBinary();
+
+// Runs cont-replay in `directory` with `args` (its options, then "--" and
+// the program's arguments as the caller writes them). A non-empty `script`
+// is written to a file of its own outside `directory` and passed first as
+// --script.
+ReplayResult RunReplay(const std::filesystem::path& directory, const std::vector<std::string>& args,
+                       const std::string& script = "");
+
+}  // namespace test

@@ -1,0 +1,195 @@
+// banktool: list, extract, pack and verify bank files on the host.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/lib/bank_file.h"
+
+namespace {
+
+using tools::BankError;
+
+constexpr const char* kUsage =
+    "usage: banktool list BANK\n"
+    "       banktool extract [--force] BANK NAME [OUT]\n"
+    "       banktool pack [--binary|--ascii] [--window 1024|2048|4096] BANK FILE...\n"
+    "       banktool verify BANK\n";
+
+struct Args {
+  std::string command;
+  std::vector<std::string> operands;
+  bool force = false;
+  tools::PackOptions pack;
+};
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+Args ParseArgs(int argc, char** argv) {
+  Args args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--force") {
+      args.force = true;
+    } else if (arg == "--binary" || arg == "--ascii") {
+      args.pack.coding = arg == "--binary" ? tools::LiteralCoding::kBinary : tools::LiteralCoding::kAscii;
+    } else if (arg == "--window") {
+      if (++i == argc) throw UsageError("--window needs a size");
+      const std::string size = argv[i];
+      const unsigned window = size == "1024" ? 1024 : size == "2048" ? 2048 : size == "4096" ? 4096 : 0;
+      if (window == 0) throw UsageError("window must be 1024, 2048 or 4096, not " + size);
+      args.pack.window = static_cast<uint16_t>(window);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw UsageError("unknown option " + arg);
+    } else if (args.command.empty()) {
+      args.command = arg;
+    } else {
+      args.operands.push_back(arg);
+    }
+  }
+  return args;
+}
+
+// Names from a bank may hold any byte; show them without control characters.
+std::string Printable(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7F) c = '?';
+  }
+  return out;
+}
+
+std::string CodingName(const tools::EntryInfo& e) {
+  if (!e.coding) return "?";
+  return *e.coding == 0 ? "binary" : *e.coding == 1 ? "ascii" : "?" + std::to_string(*e.coding);
+}
+
+std::string WindowName(const tools::EntryInfo& e) {
+  if (!e.window_code) return "?";
+  const uint8_t code = *e.window_code;
+  return code >= 4 && code <= 6 ? std::to_string(64u << code) : "?" + std::to_string(code);
+}
+
+void Fail(const std::string& message) {
+  std::fprintf(stderr, "banktool: %s\n", message.c_str());
+}
+
+int List(const std::string& bank_path) {
+  const std::vector<uint8_t> bank = tools::ReadFileBytes(bank_path);
+  const tools::BankDirectory dir = tools::ReadDirectory(bank);
+  int64_t packed = 0;
+  int64_t unpacked = 0;
+  bool faulty = false;
+  for (const tools::EntryInfo& e : dir.entries) {
+    std::printf("%-12s %10d %10d  %-6s %5s\n", Printable(e.name).c_str(), e.packed_size, e.unpacked_size,
+                CodingName(e).c_str(), WindowName(e).c_str());
+    packed += e.packed_size;
+    unpacked += e.unpacked_size;
+    if (!e.fault.empty()) {
+      Fail(bank_path + ": " + Printable(e.name) + ": " + e.fault);
+      faulty = true;
+    }
+  }
+  std::printf("%zu entries, %lld bytes packed, %lld bytes unpacked\n", dir.entries.size(),
+              static_cast<long long>(packed), static_cast<long long>(unpacked));
+  if (!dir.fault.empty()) {
+    Fail(bank_path + ": " + dir.fault);
+    faulty = true;
+  }
+  return faulty ? 1 : 0;
+}
+
+int Extract(const std::string& bank_path, const std::string& name, std::optional<std::string> out, bool force) {
+  const std::optional<std::string> wanted = tools::DosName(name);
+  if (!wanted) throw BankError(name + ": not a plain DOS 8.3 name");
+  const std::vector<uint8_t> bank = tools::ReadFileBytes(bank_path);
+  const tools::BankDirectory dir = tools::ReadDirectory(bank);
+  const tools::EntryInfo* found = nullptr;
+  for (const tools::EntryInfo& e : dir.entries) {
+    if (e.name_length == wanted->size() && e.name == *wanted) {
+      found = &e;
+      break;
+    }
+  }
+  if (!found) {
+    throw BankError(bank_path + ": no entry " + *wanted + (dir.fault.empty() ? "" : " (" + dir.fault + ")"));
+  }
+  const std::string damage = tools::EntryDamage(bank, *found);
+  if (!damage.empty()) throw BankError(bank_path + ": " + *wanted + ": " + damage);
+  const tools::ExplodeResult unpacked = tools::UnpackEntry(bank, *found);
+  try {
+    tools::WriteFileAtomic(out.value_or(*wanted), unpacked.data, force);
+  } catch (const BankError& e) {
+    throw BankError(std::string(e.what()) + (force ? "" : " (use --force to overwrite)"));
+  }
+  return 0;
+}
+
+int Pack(const std::string& bank_path, const std::vector<std::string>& files, const tools::PackOptions& options) {
+  std::vector<tools::BankEntry> entries;
+  for (const std::string& file : files) {
+    const std::string base = std::filesystem::path(file).filename().string();
+    const std::optional<std::string> name = tools::DosName(base);
+    if (!name) throw BankError(file + ": " + base + " is not a plain DOS 8.3 name");
+    for (const tools::BankEntry& e : entries) {
+      if (e.name == *name) throw BankError(file + ": a second entry named " + *name);
+    }
+    entries.push_back({*name, tools::ReadFileBytes(file)});
+  }
+  tools::PackBank(bank_path, entries, options);
+  return 0;
+}
+
+int Verify(const std::string& bank_path) {
+  const std::vector<uint8_t> bank = tools::ReadFileBytes(bank_path);
+  const tools::BankDirectory dir = tools::ReadDirectory(bank);
+  std::size_t damaged = 0;
+  for (const tools::EntryInfo& e : dir.entries) {
+    const std::string damage = tools::EntryDamage(bank, e);
+    if (damage.empty()) {
+      std::printf("%-12s ok\n", Printable(e.name).c_str());
+    } else {
+      Fail(bank_path + ": " + Printable(e.name) + ": " + damage);
+      ++damaged;
+    }
+  }
+  if (!dir.fault.empty()) {
+    Fail(bank_path + ": " + dir.fault);
+    ++damaged;
+  }
+  std::printf("%zu entries, %zu damaged\n", dir.entries.size(), damaged);
+  return damaged == 0 ? 0 : 1;
+}
+
+int Run(const Args& args) {
+  const std::vector<std::string>& ops = args.operands;
+  if (args.command == "list" && ops.size() == 1) return List(ops[0]);
+  if (args.command == "extract" && (ops.size() == 2 || ops.size() == 3)) {
+    return Extract(ops[0], ops[1], ops.size() == 3 ? std::optional(ops[2]) : std::nullopt, args.force);
+  }
+  if (args.command == "pack" && ops.size() >= 2) {
+    return Pack(ops[0], std::vector<std::string>(ops.begin() + 1, ops.end()), args.pack);
+  }
+  if (args.command == "verify" && ops.size() == 1) return Verify(ops[0]);
+  throw UsageError(args.command.empty() ? "no command given" : "wrong use of " + args.command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(ParseArgs(argc, argv));
+  } catch (const UsageError& e) {
+    Fail(e.what());
+    std::fputs(kUsage, stderr);
+    return 2;
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return 1;
+  }
+}
