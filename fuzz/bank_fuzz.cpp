@@ -15,12 +15,21 @@
 
 namespace {
 
+// One directory for the whole run, removed at exit. The name lives in a
+// plain array so that it outlives every destructor run at exit.
+char FuzzDirName[] = "/tmp/bank_fuzz_XXXXXX";
+
 std::filesystem::path FuzzDir() {
-  static const std::filesystem::path dir = [] {
-    char name[] = "/tmp/bank_fuzz_XXXXXX";
-    return std::filesystem::path(mkdtemp(name));
+  static const bool made = [] {
+    if (!mkdtemp(FuzzDirName)) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(FuzzDirName, ignored);
+    });
+    return true;
   }();
-  return dir;
+  (void)made;
+  return FuzzDirName;
 }
 
 std::string FirstName;
@@ -45,7 +54,8 @@ void OpenAndRead(const std::string& name) {
   BankOpen(name);
   const pc::FarPtr buf = pc::GetMem(1024);
   BankRead(buf, 100);
-  BankSeek(EntrySize - 768);
+  // 32-bit arithmetic wraps, as the loaders' does.
+  BankSeek(static_cast<int32_t>(static_cast<uint32_t>(EntrySize) - 768u));
   BankRead(buf, 768);
   BankSkip(-4);
   BankRead(buf, 4);

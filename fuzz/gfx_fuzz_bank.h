@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -41,8 +42,10 @@ inline void PackWrite(char* buf, unsigned int* size, void* param) {
   s->out.insert(s->out.end(), buf, buf + *size);
 }
 
-// A bank holding `data` imploded under `name` (upper case, at most 12).
-inline std::vector<uint8_t> OneEntryBank(const std::string& name, const uint8_t* data, size_t size) {
+// A bank holding `data` imploded under `name` (upper case, at most 12),
+// its header claiming `unpacked_size`.
+inline std::vector<uint8_t> OneEntryBank(const std::string& name, const uint8_t* data, size_t size,
+                                         uint32_t unpacked_size) {
   PackState state{data, size, {}};
   std::vector<char> work(kImplodeWorkSize);
   unsigned int type = kPkBinary, dsize = 4096;
@@ -54,19 +57,20 @@ inline std::vector<uint8_t> OneEntryBank(const std::string& name, const uint8_t*
     for (int i = 0; i < 4; ++i) bank[at + i] = static_cast<uint8_t>(v >> (8 * i));
   };
   put32(18, static_cast<uint32_t>(state.out.size()));
-  put32(22, static_cast<uint32_t>(size));
+  put32(22, unpacked_size);
   bank.insert(bank.end(), state.out.begin(), state.out.end());
   return bank;
 }
 
 // Writes the bank into a new temporary folder, runs `program` there on a
 // fresh machine started with -RUN, and removes the folder.
-inline void RunOnEntry(const std::string& name, const uint8_t* data, size_t size, pc::Proc program) {
+inline void RunOnEntry(const std::string& name, const uint8_t* data, size_t size, pc::Proc program,
+                       uint32_t unpacked_size) {
   char folder[] = "/tmp/gfx_fuzz_XXXXXX";
   if (mkdtemp(folder) == nullptr) abort();
   const std::filesystem::path dir = folder;
   {
-    const std::vector<uint8_t> bank = OneEntryBank(name, data, size);
+    const std::vector<uint8_t> bank = OneEntryBank(name, data, size, unpacked_size);
     std::ofstream out(dir / "zunko.-0", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
   }
@@ -79,6 +83,10 @@ inline void RunOnEntry(const std::string& name, const uint8_t* data, size_t size
     machine.Run(program);
   }
   std::filesystem::remove_all(dir);
+}
+
+inline void RunOnEntry(const std::string& name, const uint8_t* data, size_t size, pc::Proc program) {
+  RunOnEntry(name, data, size, program, static_cast<uint32_t>(size));
 }
 
 }  // namespace fuzz

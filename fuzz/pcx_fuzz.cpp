@@ -1,5 +1,7 @@
 // The PCX loader on arbitrary entry bytes, on a two-page card in grey mode
-// so that the bank hooks and the palette read-back run too.
+// so that the bank hooks and the palette read-back run too. The input's
+// first four bytes are the entry size its header claims (the loader seeks
+// the palette from it), little-endian; the rest is the entry.
 #include "fuzz/gfx_fuzz_bank.h"
 #include "gfx/palette.h"
 #include "gfx/pcx.h"
@@ -7,7 +9,10 @@
 #include "pc/pc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::RunOnEntry("CONT3.PCX", data, size, [] {
+  if (size < 4) return 0;
+  const uint32_t claimed = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
+                           uint32_t{data[3]} << 24;
+  fuzz::RunOnEntry("CONT3.PCX", data + 4, size - 4, [] {
     ConfigRecord.VideoCard = 1;
     ConfigRecord.GreyPalette = 1;
     InitBankNames();
@@ -15,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc::Release(HeapMark);
     StartVideo();
     LoadPcx("cont3.pcx");
-  });
+  }, claimed);
   return 0;
 }

@@ -69,7 +69,8 @@ void LoadPcx(const std::string& Name) {
   PcxReader reader;
   reader.Block = pc::GetMem(kPcxBufferSize);
 
-  BankSeek(EntrySize - kPaletteBytes);
+  // 32-bit arithmetic that wraps, whatever size the entry's header claims.
+  BankSeek(static_cast<int32_t>(static_cast<uint32_t>(EntrySize) - kPaletteBytes));
   PcxReadDirect(reader, kPaletteBytes);
   for (int i = 0; i < kPaletteBytes; ++i) {
     PicturePalette[i] = static_cast<uint8_t>(reader.Bytes[i] >> 2);

@@ -39,6 +39,7 @@ void KeyboardController::Write(uint16_t offset, uint8_t value) {
   if (acknowledged && output_full_) {
     output_full_ = false;
     Schedule();
+    if (next_arrival_ <= now_) Deliver();
   }
 }
 
@@ -49,6 +50,9 @@ void KeyboardController::Advance(Time now) {
 
 Time KeyboardController::NextEvent() const { return next_arrival_; }
 
+// The front end calls this between two machine events, when our idea of
+// the time may be old: a byte due at once is left for the next Advance,
+// which the machine makes right away at the true time.
 void KeyboardController::PushByte(uint8_t byte) {
   queue_.push_back(byte);
   Schedule();
@@ -59,14 +63,13 @@ bool KeyboardController::output_full() const { return output_full_; }
 void KeyboardController::Schedule() {
   if (output_full_ || queue_.empty() || next_arrival_ != kNever) return;
   next_arrival_ = std::max(now_, last_arrival_ + kByteTime);
-  if (next_arrival_ <= now_) Deliver();
 }
 
 void KeyboardController::Deliver() {
   output_ = queue_.front();
   queue_.pop_front();
   output_full_ = true;
-  last_arrival_ = next_arrival_;
+  last_arrival_ = now_;
   next_arrival_ = kNever;
   if (irq1_) irq1_();
 }

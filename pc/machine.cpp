@@ -163,6 +163,8 @@ void Machine::AdvanceTo(Time t) {
     s.now = std::max(s.now, event);
     if (s.now >= s.next_sync) {
       s.next_sync = (s.now / kMillisecond + 1) * kMillisecond;
+      // The card's samples so far go out with every sync, not per block.
+      if (s.sound_blaster) s.sound_blaster->Advance(s.now);
       FlushSamples(s);
       if (s.front_end) s.front_end->OnSync(s.now);
     }

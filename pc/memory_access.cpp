@@ -51,9 +51,17 @@ void CopyToArena(const void* src, FarPtr dst, uint16_t count) {
 }
 
 void MoveBytes(FarPtr src, FarPtr dst, uint16_t count) {
-  // Through a copy: source and destination may overlap, each wrapping at a
-  // different point.
-  static uint8_t buffer[0x10000];
+  const ArenaRun from = SplitRun(src, count);
+  const ArenaRun to = SplitRun(dst, count);
+  Machine& m = Machine::Current();
+  if (from.pieces == 1 && to.pieces == 1) {
+    std::memmove(m.memory().data() + to.piece[0].linear, m.memory().data() + from.piece[0].linear, count);
+    m.NoteArenaWrite(to.piece[0].linear, count);
+    return;
+  }
+  // A run that wraps in its segment goes through a copy, so that overlapping
+  // source and destination still behave as one memmove.
+  uint8_t buffer[0x10000];
   CopyFromArena(src, buffer, count);
   CopyToArena(buffer, dst, count);
 }

@@ -66,6 +66,7 @@ void SoundBlaster::Write(uint16_t offset, uint8_t value) {
       args_needed_ = args_have_ = 0;
       playing_ = stalled_ = false;
       speaker_ = false;
+      irq_line_ = false;
     } else if (reset_high_) {
       reset_high_ = false;
       reset_answer_ = now_ + kResetTime;

@@ -120,10 +120,15 @@ TEST_F(IconSetTest, LoadsEachImageIntoItsSlotAndLeavesTheOthers) {
   for (const auto& image : images) entry.insert(entry.end(), image.begin(), image.end());
   WriteBank({{"contdig.ico", entry}});
   std::vector<std::vector<uint8_t>> loaded;
+  pc::FarPtr first_place;
   Run([&] {
     InitBankNames();
     IconStart();
     IconTable[5] = pc::FarPtr{0x1234, 8};
+    // Reading each header on the way leaves the image blocks where the heap
+    // would put them anyway.
+    first_place = pc::GetMem(static_cast<uint16_t>(images[0].size()));
+    pc::FreeMem(first_place, static_cast<uint16_t>(images[0].size()));
     LoadIconSet("contdig.ico");
     for (int i = 0; i < 3; ++i) {
       std::vector<uint8_t> bytes(images[i].size());
@@ -132,6 +137,7 @@ TEST_F(IconSetTest, LoadsEachImageIntoItsSlotAndLeavesTheOthers) {
     }
   });
   EXPECT_EQ(loaded, images);
+  EXPECT_EQ(IconTable[0], first_place);
   EXPECT_EQ(IconTable[3], pc::FarPtr{});
   EXPECT_EQ(IconTable[5], (pc::FarPtr{0x1234, 8}));
 }

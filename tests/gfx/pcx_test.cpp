@@ -194,6 +194,28 @@ TEST_F(PcxTest, OversizedPictureWrapsInsideTheWindow) {
   for (uint32_t i = 0; i < 64000; ++i) ASSERT_EQ(PagePixel(1, i), 0) << i;
 }
 
+// The loader's read buffer comes and goes: the heap is left as it was.
+TEST_F(PcxTest, LoadingLeavesTheHeapAsItFoundIt) {
+  WriteBank({{"cont3.pcx", MakePcx(2, 1, {1, 2}, RampPalette())}});
+  uint32_t max_before = 0, max_after = 0, all_before = 0, all_after = 0;
+  pc::FarPtr next_before, next_after;
+  Run([&] {
+    StartGraphics();
+    const pc::FarPtr probe = pc::GetMem(16);
+    next_before = probe;
+    pc::FreeMem(probe, 16);
+    max_before = pc::MaxAvail();
+    all_before = pc::MemAvail();
+    LoadPcx("cont3.pcx");
+    max_after = pc::MaxAvail();
+    all_after = pc::MemAvail();
+    next_after = pc::GetMem(16);
+  });
+  EXPECT_EQ(max_after, max_before);
+  EXPECT_EQ(all_after, all_before);
+  EXPECT_EQ(next_after, next_before);
+}
+
 struct GreyCase {
   uint8_t grey_setting;
   bool grey;

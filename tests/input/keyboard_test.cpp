@@ -135,14 +135,14 @@ TEST_P(EmergencyExitTest, AltWithQEndsWithMessageAndCode255) {
   EXPECT_EQ(pc::GetIntVec(8), g_bios_int8);
   EXPECT_EQ(machine.pit().mode(), 2);
   EXPECT_EQ(machine.pit().divisor(), 65535u);
+  const std::string message = "Emergency exit by users request.";
   if (!GetParam().exits) {
     EXPECT_EQ(code, 0);
-    EXPECT_NE(machine.vga().mode(), 3);
+    EXPECT_NE(TextRow0(machine, message.size()), message);
     return;
   }
   EXPECT_EQ(code, 255);
   EXPECT_EQ(machine.vga().mode(), 3);
-  const std::string message = "Emergency exit by users request.";
   EXPECT_EQ(TextRow0(machine, message.size()), message);
   for (size_t i = 0; i < message.size(); ++i) {
     EXPECT_EQ(machine.memory().At(pc::kTextSeg, static_cast<uint16_t>(2 * i + 1)), 0x0F)

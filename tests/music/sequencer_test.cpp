@@ -172,7 +172,7 @@ TEST_F(SequencerTest, TonePortamentoWithoutSpeedKeepsTheSlidesSign) {
     Blocks(7);
     EXPECT_EQ(MusicChannels[0].SlideSpeed, -2);
     EXPECT_EQ(MusicChannels[0].TargetPeriod, 570);
-    for (uint16_t p : {416, 414, 412, 410, 408}) {
+    for (const int p : {416, 414, 412, 410, 408}) {
       MixBlock();
       EXPECT_EQ(MusicChannels[0].Period, p);  // away from the target
     }
@@ -214,7 +214,8 @@ TEST_F(SequencerTest, VolumeSlides) {
       {"A04 from 64, on through the next rows",
        64,
        {NoteCell(0, 1, tools::kCmdVolumeSlide, 0x04)},
-       {64, 60, 56, 52, 48, 44, 40, 36, 32, 28, 24, 20, 16, 12, 8, 4, 0, 0, 0}},
+       // A block that reads a row slides nothing.
+       {64, 60, 56, 52, 48, 44, 44, 40, 36, 32, 28, 24, 24, 20, 16, 12, 8, 4, 4, 0, 0}},
       {"A40 from 62", 62, {NoteCell(0, 1, tools::kCmdVolumeSlide, 0x40)}, {62, 64, 64, 64}},
       {"a later instrument restarts from its volume",
        20,

@@ -9,6 +9,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/pc.h"
+#include "pc/pic.h"
 #include "pc/vga.h"
 #include "tests/support/run_program.h"
 
@@ -208,9 +209,9 @@ TEST(BiosKeyboard, MakeCodesFillTheBufferWithScanCodeAndAscii) {
 
 TEST(BiosKeyboard, ShiftStateFollowsModifierKeysAndTheBufferHoldsFifteen) {
   Machine m;
-  for (uint8_t b : {0x2A, 0x36, 0x1D, 0xE0, 0x38}) m.keyboard().PushByte(b);
+  for (const uint8_t b : std::initializer_list<uint8_t>{0x2A, 0x36, 0x1D, 0xE0, 0x38})  m.keyboard().PushByte(b);
   for (int i = 0; i < 20; ++i) m.keyboard().PushByte(0x02);
-  for (uint8_t b : {0xB6, 0xE0, 0x9D}) m.keyboard().PushByte(b);
+  for (const uint8_t b : std::initializer_list<uint8_t>{0xB6, 0xE0, 0x9D}) m.keyboard().PushByte(b);
   test::RunProgram(m, [] { Delay(100); });
   EXPECT_EQ(PeekB(kBiosDataSeg, kBdaShiftState), 0x02 | 0x08);  // left Shift, Alt
   int keys = 0;
@@ -227,13 +228,34 @@ TEST(BiosKeyboard, ShiftStateFollowsModifierKeysAndTheBufferHoldsFifteen) {
   EXPECT_EQ(keys, 15);
 }
 
+// Presses Enter 50 ms into the run.
+class LateKey : public FrontEnd {
+ public:
+  explicit LateKey(Machine& m) : machine_(m) {}
+  void OnSync(Time now) override {
+    if (!pressed_ && now >= 50 * kMillisecond) {
+      machine_.keyboard().PushByte(0x1C);
+      pressed_ = true;
+    }
+  }
+
+ private:
+  Machine& machine_;
+  bool pressed_ = false;
+};
+
 TEST(BiosKeyboard, WaitingForAKeyRunsTheClockUntilOneArrives) {
   Machine m;
-  m.keyboard().PushByte(0x1C);
+  LateKey front_end(m);
+  m.SetFrontEnd(&front_end);
   Registers r;
-  test::RunProgram(m, [&r] { Int16(r); });
+  test::RunProgram(m, [&r] {
+    DisableInterrupts();  // the BIOS turns them on to wait
+    Int16(r);
+  });
   EXPECT_EQ(r.ax, 0x1C0D);
-  EXPECT_GE(m.Now(), KeyboardController::kByteTime);
+  EXPECT_GE(m.Now(), 50 * kMillisecond);
+  EXPECT_LT(m.Now(), 50 * kMillisecond + KeyboardController::kByteTime + kMillisecond);
 }
 
 }  // namespace

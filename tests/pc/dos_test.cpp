@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <string>
 
 #include "pc/machine.h"
@@ -101,7 +102,7 @@ TEST_F(DosTest, ErrorNumbers) {
     EXPECT_EQ(DosRename("there", name), kDosPathNotFound) << name;
   }
   EXPECT_EQ(DosOpen("there", 3, handle), Dos::kInvalidAccess);
-  for (uint16_t bad : {0, 4, 5, 20, 0xFFFF}) {
+  for (const uint16_t bad : std::initializer_list<uint16_t>{0, 4, 5, 20, 0xFFFF}) {
     EXPECT_EQ(DosRead(bad, FarPtr{}, 1, done), kDosBadHandle);
     EXPECT_EQ(DosWrite(bad, FarPtr{}, 1, done), kDosBadHandle);
     EXPECT_EQ(DosSeek(bad, SeekFrom::kStart, 0, position), kDosBadHandle);

@@ -27,6 +27,8 @@ TEST_F(KeyboardControllerTest, FirstByteArrivesAtOnceOnAnIdleLine) {
   kbc.Advance(5 * kMillisecond);
   EXPECT_EQ(kbc.Read(0x04) & 1, 0);
   kbc.PushByte(0x1E);
+  EXPECT_EQ(kbc.NextEvent(), 5 * kMillisecond);
+  kbc.Advance(5 * kMillisecond);
   EXPECT_EQ(irqs, 1);
   EXPECT_EQ(kbc.Read(0x04) & 1, 1);
   EXPECT_EQ(kbc.Read(0x00), 0x1E);
@@ -35,6 +37,7 @@ TEST_F(KeyboardControllerTest, FirstByteArrivesAtOnceOnAnIdleLine) {
 
 TEST_F(KeyboardControllerTest, BytesArriveInOrderOnePerAcknowledgeSpacedByAByteTime) {
   for (uint8_t b : std::vector<uint8_t>{0xE0, 0x48, 0xE0, 0xC8}) kbc.PushByte(b);
+  kbc.Advance(0);
   EXPECT_EQ(irqs, 1);
 
   // Without an acknowledge nothing more arrives, however long we wait.
@@ -65,6 +68,7 @@ TEST_F(KeyboardControllerTest, BytesArriveInOrderOnePerAcknowledgeSpacedByAByteT
 TEST_F(KeyboardControllerTest, OnlyTheFallingEdgeOfBit7Acknowledges) {
   kbc.PushByte(0x10);
   kbc.PushByte(0x90);
+  kbc.Advance(0);
   kbc.Write(0x01, 0x83);  // set, not yet cleared
   kbc.Advance(10 * kMillisecond);
   EXPECT_EQ(irqs, 1);
@@ -72,6 +76,18 @@ TEST_F(KeyboardControllerTest, OnlyTheFallingEdgeOfBit7Acknowledges) {
   EXPECT_EQ(irqs, 2);
   EXPECT_EQ(kbc.Read(0x01), 0x03);  // the other bits read back
   EXPECT_EQ(kbc.Read(0x00), 0x90);
+}
+
+TEST_F(KeyboardControllerTest, SpacingCountsFromTheTrueArrivalAfterALongIdle) {
+  kbc.Advance(1 * kMillisecond);  // the last time anything touched the controller
+  kbc.PushByte(0xE0);             // pushed much later, at 5 s of machine time
+  kbc.PushByte(0x1C);
+  EXPECT_LE(kbc.NextEvent(), 5 * kSecond);
+  kbc.Advance(5 * kSecond);
+  EXPECT_EQ(irqs, 1);
+  TakeAndAcknowledge(5 * kSecond + 100 * kMicrosecond);
+  EXPECT_EQ(irqs, 1);
+  EXPECT_EQ(kbc.NextEvent(), 5 * kSecond + KeyboardController::kByteTime);
 }
 
 }  // namespace

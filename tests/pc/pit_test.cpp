@@ -30,8 +30,8 @@ TEST(Pit, StartsAsTheBiosLeftItAndKeepsTheExactLongRunRate) {
   Pit pit([&] { ++ticks; });
   EXPECT_EQ(pit.mode(), 3);
   EXPECT_EQ(pit.divisor(), 65536u);
-  // 3600 s * 1193182 / 65536 = 65544.3: no drift from a rounded period.
-  EXPECT_EQ(TicksUntil(pit, ticks, 3600 * kSecond), 65544);
+  // 3600 s * 1193182 / 65536 = 65543.6: no drift from a rounded period.
+  EXPECT_EQ(TicksUntil(pit, ticks, 3600 * kSecond), 65543);
 }
 
 TEST(Pit, Irq0RateFollowsTheDivisorInModesTwoAndThree) {

@@ -1,0 +1,78 @@
+// The module loader, the sequencer and the mixer on arbitrary entry bytes.
+// The input's first byte chooses the output rate (bit 0: 8196 Hz instead
+// of 16393 Hz) and Halve (bit 1); the rest is the packed module, imploded
+// into a bank entry, loaded, and played for a few hundred blocks.
+#include "app/config.h"
+#include "bank/bank.h"
+#include "bank/bank_stream.h"
+#include "fuzz/gfx_fuzz_bank.h"
+#include "music/mixer.h"
+#include "music/module.h"
+#include "music/player_state.h"
+#include "music/sequencer.h"
+#include "pc/pc.h"
+
+namespace {
+
+constexpr int Blocks = 300;
+uint8_t Device;
+bool Halve;
+
+// Every global of the layers involved back at zero, as at program start.
+void ResetLayers() {
+  MasterVolume = 0;
+  for (MusicChannel& c : MusicChannels) c = MusicChannel{};
+  SequencerPaused = false;
+  PitchClock = 0;
+  BlockLength = 0;
+  RingBuffer = {};
+  RingEnd = 0;
+  WritePos = 0;
+  ModuleLoaded = 0;
+  SongModule = 0;
+  Speed = TickCounter = OrderPos = 0;
+  PatternPos = 0;
+  BreakRow = false;
+  EntrySize = 0;
+  EndOfEntry = false;
+  BankStreamHandle = 0;
+  BankStreamOpen = false;
+  BankStreamSize = 0;
+  Staged = false;
+  StagingCreated = false;
+}
+
+void PlayTune() {
+  InitBankNames();
+  uint16_t handle = 0;
+  LoadModule("continue.mod", handle, Halve);
+  // The output's set-up without the card: tables, ring, silent channels.
+  const uint16_t rate = ConfigRecord.SoundDevice == 2 ? 16393 : 8196;
+  BuildPitchTables(rate);
+  BlockLength = static_cast<uint16_t>((rate + 25) / 50);
+  RingBuffer = pc::GetMem(static_cast<uint16_t>(3 * BlockLength + 100));
+  WritePos = RingBuffer.ofs;
+  RingEnd = static_cast<uint16_t>(RingBuffer.ofs + 3 * BlockLength);
+  ResetChannels();
+  SequencerPaused = true;
+  PlayModule(handle);
+  MasterVolume = 255;
+  for (int i = 0; i < Blocks; ++i) MixBlock();
+  FreeModule(handle);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  ResetLayers();
+  const uint8_t options = data[0];
+  Device = (options & 1) != 0 ? 3 : 2;
+  Halve = (options & 2) != 0;
+  fuzz::RunOnEntry("CONTINUE.4MD", data + 1, size - 1, [] {
+    // RunOnEntry clears the settings before the program starts.
+    ConfigRecord.SoundDevice = Device;
+    PlayTune();
+  });
+  return 0;
+}
