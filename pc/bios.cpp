@@ -106,9 +106,8 @@ void Bios::Int10(Registers& r) {
       }
       break;
     case 0x03:  // get cursor
-      if (r.bh() < 8) {
+      if (r.bh() < 8) {  // column then row in memory: DL column, DH row
         r.dx = PeekW(kBiosDataSeg, static_cast<uint16_t>(kBdaCursor + 2 * r.bh()));
-        r.dx = static_cast<uint16_t>((r.dx >> 8) | (r.dx << 8));  // DH row, DL column
       }
       r.cx = PeekW(kBiosDataSeg, kBdaCursorShape);
       break;

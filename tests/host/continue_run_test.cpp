@@ -180,6 +180,14 @@ TEST(ContinueRunTest, MusicPlaysAndAMachineWithoutCardStillRuns) {
   EXPECT_LT(*low, 0x70);
   EXPECT_GT(*high, 0x90);
 
+  // The card sits where the settings say the game set it up.
+  test::TempDir moved;
+  game.sb_port = 0x240;
+  game.sb_irq = 5;
+  test::WriteGameFolder(moved.path(), game);
+  EXPECT_EQ(RunIn(moved, {"--wav", (moved / "music.wav").string()}).code, 100);
+  EXPECT_EQ(test::ReadBytes(moved / "music.wav").size(), wav.size());
+
   test::TempDir bare;
   test::WriteGameFolder(bare.path(), game);
   const Outcome run = RunIn(bare, {"--no-sound-card", "--no-mouse", "--wav", (bare / "music.wav").string()});

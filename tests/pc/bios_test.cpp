@@ -63,6 +63,7 @@ TEST(BiosVideo, ModeSetUpdatesTheDataAreaAndMode3ClearsUnlessAskedToKeep) {
   Write("kept");
   Call10(0x0200, 0, 0, 0x0305);  // cursor row 3, column 5
   EXPECT_EQ(Cursor(m), std::make_pair(5, 3));
+  EXPECT_EQ(Call10(0x0300).dx, 0x0305);
   Call10(0x0083);  // bit 7: keep the memory
   EXPECT_EQ(Row(m, 0, 4), "kept");
   EXPECT_EQ(Cursor(m), std::make_pair(0, 0));

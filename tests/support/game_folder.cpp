@@ -84,9 +84,9 @@ std::vector<uint8_t> ConfigBytes(const GameFolder& game) {
   cfg[1] = game.joystick_present;
   cfg[2] = 0;  // colour pictures
   cfg[3] = 0;  // music on
-  cfg[6] = 0x20;
-  cfg[7] = 0x02;  // port 220h
-  cfg[8] = 7;
+  cfg[6] = static_cast<uint8_t>(game.sb_port);
+  cfg[7] = static_cast<uint8_t>(game.sb_port >> 8);
+  cfg[8] = game.sb_irq;
   cfg[9] = game.video_card;
   cfg[29] = game.credits;
   const uint8_t keys[6] = {0x4B, 0x4D, 0x48, 0x50, 0x1D, 0x38};  // arrows, Ctrl, Alt

@@ -14,6 +14,8 @@ struct GameFolder {
   uint8_t credits = 3;
   uint8_t sound_device = 0;  // 2 or 3: music through the card
   uint8_t video_card = 0;
+  uint16_t sb_port = 0x220;
+  uint8_t sb_irq = 7;
   uint8_t joystick_present = 1;  // as the file says; the run detects its own
   bool with_top = true;
   int digits = 10;  // images in the digit set

@@ -128,11 +128,11 @@ void PaintStars(Painter& p) {
 }
 
 void PaintSun(Painter& p) {
-  constexpr int kCx = 72, kCy = 138, kR = 30;
+  constexpr int kCx = 72, kCy = 127, kR = 28;
   for (int y = kCy - kR; y <= kCy + kR; ++y) {
     // Bands cut into the lower half, wider towards the horizon.
-    const int below = y - (kCy - 6);
-    if (below > 0 && below % 8 < 1 + below / 9) continue;
+    const int below = y - (kCy - 10);
+    if (below > 0 && below % 6 < 1 + below / 8) continue;
     const auto colour = static_cast<uint8_t>(kSunFirst + (y - (kCy - kR)) * (kSunCount - 1) / (2 * kR));
     for (int x = kCx - kR; x <= kCx + kR; ++x) {
       const int dx = x - kCx, dy = y - kCy;

@@ -1,0 +1,125 @@
+#include "host/cont_front_end.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "host/cont_keys.h"
+#include "pc/game_port.h"
+#include "pc/keyboard_controller.h"
+#include "pc/mouse_driver.h"
+
+namespace host {
+namespace {
+
+// The machine may run this far ahead of the wall clock before it sleeps.
+constexpr pc::Time kSlack = pc::kMillisecond;
+// When the host falls further behind than this (the window was dragged,
+// the process stopped), the lost time is given up rather than raced
+// through, so the sound does not pile up.
+constexpr pc::Time kGiveUp = 250 * pc::kMillisecond;
+
+uint8_t AxisToStick(int16_t value) { return static_cast<uint8_t>((int32_t{value} + 32768) * 100 / 65535); }
+
+}  // namespace
+
+ContFrontEnd::ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audio, SDL_GameController* pad,
+                           const PsfFont& font)
+    : machine_(machine), video_(video), audio_(audio), pad_(pad), font_(font), origin_(Clock::now()) {
+  if (pad_) PadChanged();
+}
+
+pc::Time ContFrontEnd::WallTime() const {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - origin_).count();
+}
+
+void ContFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
+  if (have_frame_ && frame.generation == generation_) return;
+  have_frame_ = true;
+  generation_ = frame.generation;
+  if (!video_) return;
+  video_->Show(RenderFrame(frame, font_));
+  ++stats_.frames_shown;
+  const double late_ms = static_cast<double>(WallTime() - now) / pc::kMillisecond;
+  stats_.worst_lateness_ms = std::max(stats_.worst_lateness_ms, late_ms);
+}
+
+void ContFrontEnd::OnSamples(const uint8_t* samples, size_t count, uint32_t rate, pc::Time) {
+  if (audio_) audio_->Play(samples, count, rate);
+}
+
+void ContFrontEnd::OnSync(pc::Time now) {
+  const pc::Time ahead = now - WallTime();
+  if (ahead > kSlack) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ahead));
+  } else if (ahead < -kGiveUp) {
+    origin_ = Clock::now() - std::chrono::nanoseconds(now);
+  }
+  Poll();
+}
+
+void ContFrontEnd::Poll() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        machine_.RequestClose();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        Key(event.key);
+        break;
+      case SDL_WINDOWEVENT:
+        if (video_ && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                       event.window.event == SDL_WINDOWEVENT_EXPOSED))
+          video_->Redraw();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        if (video_) video_->Redraw();
+        break;
+      case SDL_MOUSEMOTION: {
+        int16_t x = 0, y = 0;
+        if (video_ && video_->ToMouse(event.motion.x, event.motion.y, x, y)) machine_.mouse().Move(x, y);
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (pad_) PadChanged();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void ContFrontEnd::Key(const SDL_KeyboardEvent& key) {
+  const bool down = key.type == SDL_KEYDOWN;
+  const SDL_Scancode code = key.keysym.scancode;
+  // The front end's own keys: Alt+Enter and F11 switch full screen and
+  // never reach the program.
+  if (code == SDL_SCANCODE_RETURN && (enter_swallowed_ || (down && (key.keysym.mod & KMOD_ALT)))) {
+    if (down && !key.repeat && video_) video_->ToggleFullScreen();
+    enter_swallowed_ = down;
+    return;
+  }
+  if (code == SDL_SCANCODE_F11) {
+    if (down && !key.repeat && video_) video_->ToggleFullScreen();
+    return;
+  }
+  // A repeat is the keyboard's typematic make code, sent again.
+  for (const uint8_t byte : SetOneBytes(code, !down)) machine_.keyboard().PushByte(byte);
+}
+
+void ContFrontEnd::PadChanged() {
+  const uint8_t x = AxisToStick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
+  const uint8_t y = AxisToStick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY));
+  uint8_t buttons = 0;
+  const SDL_GameControllerButton kButtons[] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+                                               SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
+  for (int i = 0; i < 4; ++i)
+    if (SDL_GameControllerGetButton(pad_, kButtons[i])) buttons = static_cast<uint8_t>(buttons | 1 << i);
+  machine_.game_port().SetStick(x, y, buttons);
+}
+
+}  // namespace host

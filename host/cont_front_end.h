@@ -1,0 +1,54 @@
+// The front end of cont: paces the machine to the wall clock, shows its
+// frames in the window, plays its card through the audio device and hands
+// the keyboard, the first gamepad, the mouse and the window's close button
+// to the machine. Runs without a window or sound when either is missing.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "host/cont_audio.h"
+#include "host/cont_video.h"
+#include "host/psf_font.h"
+#include "pc/front_end.h"
+#include "pc/machine.h"
+
+namespace host {
+
+struct ContStats {
+  unsigned frames_shown = 0;
+  double worst_lateness_ms = 0;  // how far behind its machine time a frame was shown
+};
+
+class ContFrontEnd : public pc::FrontEnd {
+ public:
+  // `video`, `audio` and `pad` may be null: no window, no sound, no pad.
+  ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audio, SDL_GameController* pad,
+               const PsfFont& font);
+  void OnFrame(const pc::DisplayFrame& frame, pc::Time now) override;
+  void OnSamples(const uint8_t* samples, size_t count, uint32_t rate, pc::Time now) override;
+  void OnSync(pc::Time now) override;
+  const ContStats& stats() const { return stats_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  pc::Time WallTime() const;
+  void Poll();
+  void Key(const SDL_KeyboardEvent& key);
+  void PadChanged();
+
+  pc::Machine& machine_;
+  VideoOut* video_;
+  AudioOut* audio_;
+  SDL_GameController* pad_;
+  const PsfFont& font_;
+  Clock::time_point origin_;  // the wall clock at machine time 0
+  uint64_t generation_ = 0;
+  bool have_frame_ = false;
+  bool enter_swallowed_ = false;  // the Enter of Alt+Enter, until it is let go
+  ContStats stats_;
+};
+
+}  // namespace host
