@@ -98,8 +98,8 @@ void ContFrontEnd::Key(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   // The front end's own keys: Alt+Enter and F11 switch full screen and
   // never reach the program.
-  if (code == SDL_SCANCODE_RETURN && (enter_swallowed_ || (down && (key.keysym.mod & KMOD_ALT)))) {
-    if (down && !key.repeat && video_) video_->ToggleFullScreen();
+  if (code == SDL_SCANCODE_RETURN && (enter_swallowed_ || (down && !key.repeat && (key.keysym.mod & KMOD_ALT)))) {
+    if (!enter_swallowed_ && video_) video_->ToggleFullScreen();
     enter_swallowed_ = down;
     return;
   }

@@ -1,0 +1,130 @@
+// cont: the continue screen as a player meets it. Run in a game folder
+// with -RUN, it shows the program in an SDL2 window with sound, paced to
+// the wall clock, and exits with the program's exit code. --stats reports
+// the front end's figures on standard error at the end.
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/continue_screen.h"
+#include "host/cont_audio.h"
+#include "host/cont_front_end.h"
+#include "host/cont_video.h"
+#include "host/psf_font.h"
+#include "host/replay_card.h"
+#include "pc/game_port.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// An abort message is on the text screen, which the window closes with:
+// repeat its lines in the terminal.
+void PrintTextScreen(pc::Machine& machine) {
+  const uint8_t* cells = &machine.memory().At(pc::kTextSeg, 0);
+  for (int row = 0; row < kRows; ++row) {
+    std::string line;
+    std::size_t kept = 0;
+    for (int column = 0; column < kColumns; ++column) {
+      const uint8_t c = cells[(row * kColumns + column) * 2];
+      AppendUtf8(line, c == 0 ? U' ' : host::Cp437ToUnicode(c));
+      if (c != ' ' && c != 0) kept = line.size();
+    }
+    if (kept > 0) std::fprintf(stderr, "%s\n", line.substr(0, kept).c_str());
+  }
+}
+
+SDL_GameController* OpenFirstPad() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i))
+      if (SDL_GameController* pad = SDL_GameControllerOpen(i)) return pad;
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool stats = false;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--stats") {
+      stats = true;
+    } else {
+      args.push_back(arg);
+    }
+  }
+
+  // SDL sets up its subsystems one by one below, each allowed to fail.
+  SDL_SetMainReady();
+  if (SDL_Init(0) != 0) {
+    std::fprintf(stderr, "cont: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::string error;
+  std::optional<host::VideoOut> video(std::in_place);
+  if (!video->Open(error)) {
+    std::fprintf(stderr, "cont: no display (%s), running without a window\n", error.c_str());
+    video.reset();
+  }
+  std::optional<host::AudioOut> audio(std::in_place);
+  if (!audio->Open(error)) {
+    std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", error.c_str());
+    audio.reset();
+  }
+  SDL_GameController* pad = OpenFirstPad();
+
+  auto font = host::PsfFont::LoadDefault();
+  if (!font) std::fprintf(stderr, "cont: no 8x16 console font found, text shown blank\n");
+  const host::PsfFont no_font;
+
+  pc::MachineConfig config;
+  config.directory = std::filesystem::current_path();
+  config.program_path = argc > 0 ? argv[0] : "cont";
+  config.args = args;
+  host::PlaceCardFromConfig(config.directory, config);
+  pc::Machine machine(config);
+  // The program looks for a stick once, at its start.
+  if (pad) machine.game_port().Attach();
+
+  host::ContFrontEnd front_end(machine, video ? &*video : nullptr, audio ? &*audio : nullptr, pad,
+                               font ? *font : no_font);
+  machine.SetFrontEnd(&front_end);
+  const int code = machine.Run(ContinueScreen);
+  machine.SetFrontEnd(nullptr);
+
+  if (machine.CurrentFrame().kind == pc::DisplayFrame::Kind::kText) PrintTextScreen(machine);
+  if (stats) {
+    std::fprintf(stderr, "frames shown: %u\naudio underruns: %u\nlargest frame lateness: %.1f ms\nCPU time: %.2f s\n",
+                 front_end.stats().frames_shown, audio ? audio->underruns() : 0u,
+                 front_end.stats().worst_lateness_ms, static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+  }
+
+  if (pad) SDL_GameControllerClose(pad);
+  audio.reset();
+  video.reset();
+  SDL_Quit();
+  return code;
+}
