@@ -9,6 +9,14 @@ bool VideoOut::Open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  // SDL falls back on drivers that draw into memory when there is no
+  // display; a window nobody can see is no window.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") {
+    error = "only the " + driver + " video driver";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   window_ = SDL_CreateWindow("cont", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);

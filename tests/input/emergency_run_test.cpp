@@ -3,7 +3,7 @@
 // settings and score files exactly as they were.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 
 #include "tests/support/files.h"
@@ -30,10 +30,12 @@ TEST_P(EmergencyRunTest, EndsWith255AndLeavesTheFiles) {
   EXPECT_EQ(result.exit_code, 255) << result.err;
   // At once: within a few milliseconds of the second key, not at the end
   // of the countdown.
-  std::smatch end;
-  ASSERT_TRUE(std::regex_search(result.out, end, std::regex(R"(exit code 255 at (\d+)\.(\d{3}) s)")))
-      << result.out;
-  const int end_ms = std::stoi(end[1]) * 1000 + std::stoi(end[2]);
+  const std::string tag = "exit code 255 at ";
+  const size_t at = result.out.find(tag);
+  ASSERT_NE(at, std::string::npos) << result.out;
+  int seconds = -1, millis = -1;
+  ASSERT_EQ(std::sscanf(result.out.c_str() + at + tag.size(), "%d.%3d s", &seconds, &millis), 2);
+  const int end_ms = seconds * 1000 + millis;
   EXPECT_GE(end_ms, 3500);
   EXPECT_LT(end_ms, 3510);
   const std::string screen = test::ReadText(out / "screen.txt");
