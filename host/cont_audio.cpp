@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "host/cont_audio.h"
 
 namespace host {
@@ -9,14 +8,15 @@ bool AudioOut::Open(std::string& error) {
     return false;
   }
   SDL_AudioSpec want{};
-  want.freq = 48000;
+  // Twice the card's higher rate is plenty for its 8-bit sound.
+  want.freq = 32000;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  // A short device buffer, most of the latency being our queue. Exactly
-  // 10 ms: SDL's timer-driven drivers (dummy, disk) pace themselves by the
-  // buffer's length in whole milliseconds and would otherwise drain the
-  // queue faster than the card fills it.
-  want.samples = 480;
+  // A 16 ms device buffer, a whole number of milliseconds: SDL's
+  // timer-driven drivers (dummy, disk) pace themselves by the buffer's
+  // length in whole milliseconds and would otherwise drain the queue
+  // faster than the card fills it.
+  want.samples = 512;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
   if (device_ == 0) {
     error = SDL_GetError();
@@ -47,7 +47,7 @@ void AudioOut::Play(const uint8_t* samples, std::size_t count, uint32_t rate) {
   if (device_ == 0 || count == 0 || rate == 0) return;
   if (rate != stream_rate_ && !Restream(rate)) return;
   if (playing_ && SDL_GetQueuedAudioSize(device_) == 0) {
-    ++underruns_; fprintf(stderr,"underrun at %u ms\n", SDL_GetTicks());
+    ++underruns_;
     SDL_PauseAudioDevice(device_, 1);
     playing_ = false;
   }
@@ -58,7 +58,7 @@ void AudioOut::Play(const uint8_t* samples, std::size_t count, uint32_t rate) {
   const int got = SDL_AudioStreamGet(stream_, converted_.data(), available);
   if (got > 0) SDL_QueueAudio(device_, converted_.data(), static_cast<uint32_t>(got));
   if (!playing_ && SDL_GetQueuedAudioSize(device_) >= target_bytes_) {
-    SDL_PauseAudioDevice(device_, 0); fprintf(stderr,"start at %u ms q=%u freq=%d fmt=%x ch=%d samples=%d\n", SDL_GetTicks(), SDL_GetQueuedAudioSize(device_), spec_.freq, spec_.format, spec_.channels, spec_.samples);
+    SDL_PauseAudioDevice(device_, 0);
     playing_ = true;
   }
 }

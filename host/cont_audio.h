@@ -24,7 +24,7 @@ class AudioOut {
   void Play(const uint8_t* samples, std::size_t count, uint32_t rate);
   unsigned underruns() const { return underruns_; }
 
-  static constexpr int kQueueMs = 40;
+  static constexpr int kQueueMs = 34;
 
  private:
   bool Restream(uint32_t rate);
