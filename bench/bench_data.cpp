@@ -80,6 +80,24 @@ void Noise(uint8_t* out, std::size_t size, Random& random) {
   for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(random.Next());
 }
 
+// Fills in the paths and makes the folders under data.root.
+void FillBenchData(BenchData& data, const fs::path& binary_dir) {
+  data.demo_dir = data.root / "demo";
+  data.demo_bank_dir = data.root / "bank";
+  data.mixed_dir = data.root / "mixed";
+  data.replay = binary_dir / "host" / "cont-replay";
+  if (!fs::exists(data.replay)) throw std::runtime_error("no " + data.replay.string());
+
+  const fs::path make_demo = binary_dir / "tools" / "make-demo";
+  std::string out;
+  if (RunChild(data.root, {make_demo.string(), data.demo_dir.string()}, out) != 0)
+    throw std::runtime_error(make_demo.string() + " failed");
+  fs::copy(data.demo_dir, data.demo_bank_dir);
+
+  fs::create_directory(data.mixed_dir);
+  tools::PackBank(data.mixed_dir / "zunko.-0", {{kMixedName, MixedContent()}});
+}
+
 }  // namespace
 
 std::vector<uint8_t> MixedContent() {
@@ -138,20 +156,12 @@ BenchData PrepareBenchData() {
 
   BenchData data;
   data.root = root;
-  data.demo_dir = data.root / "demo";
-  data.demo_bank_dir = data.root / "bank";
-  data.mixed_dir = data.root / "mixed";
-  data.replay = binary_dir / "host" / "cont-replay";
-  if (!fs::exists(data.replay)) throw std::runtime_error("no " + data.replay.string());
-
-  const fs::path make_demo = binary_dir / "tools" / "make-demo";
-  std::string out;
-  if (RunChild(data.root, {make_demo.string(), data.demo_dir.string()}, out) != 0)
-    throw std::runtime_error(make_demo.string() + " failed");
-  fs::copy(data.demo_dir, data.demo_bank_dir);
-
-  fs::create_directory(data.mixed_dir);
-  tools::PackBank(data.mixed_dir / "zunko.-0", {{kMixedName, MixedContent()}});
+  try {
+    FillBenchData(data, binary_dir);
+  } catch (...) {
+    RemoveBenchData(data);
+    throw;
+  }
   return data;
 }
 

@@ -1,0 +1,137 @@
+#include "bench/figures.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+constexpr double kMega = 1e6;
+// The length of one mixed block (328 bytes at 16393 Hz) and of one
+// displayed frame at the 70.086 Hz retrace of mode 13h.
+constexpr double kBlockSeconds = 0.020;
+constexpr double kFrameSeconds = 1 / 70.086;
+
+constexpr double kBankOfDirectGoal = 0.8;
+constexpr double kMixBlockGoalNs = 2000;
+constexpr double kRealTimeGoal = 1000;
+
+Figure AtLeast(std::string name, double value, std::string unit, double goal) {
+  char text[32];
+  std::snprintf(text, sizeof text, ">= %g", goal);
+  return {std::move(name), value, std::move(unit), text, value >= goal};
+}
+
+Figure AtMost(std::string name, double value, std::string unit, double goal) {
+  char text[32];
+  std::snprintf(text, sizeof text, "<= %g", goal);
+  return {std::move(name), value, std::move(unit), text, value <= goal};
+}
+
+Figure Plain(std::string name, double value, std::string unit) {
+  return {std::move(name), value, std::move(unit), "", std::nullopt};
+}
+
+double Counter(const std::map<std::string, double>& counters, const std::string& name) {
+  const auto it = counters.find(name);
+  return it == counters.end() ? 0 : it->second;
+}
+
+void JsonString(std::ostream& out, const std::string& s) {
+  out << '"';
+  for (const char c : s) {
+    if (c == '"' || c == '\\') out << '\\';
+    out << c;
+  }
+  out << '"';
+}
+
+}  // namespace
+
+void RunTable::Add(const benchmark::BenchmarkReporter::Run& run) {
+  if (run.error_occurred) return;
+  const bool median = run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate;
+  if (median && run.aggregate_name != "median") return;
+  Measured& m = runs_[run.run_name.function_name];
+  if (m.median && !median) return;
+  m.median = median;
+  m.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+  m.counters.clear();
+  for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
+}
+
+const RunTable::Measured* RunTable::Find(const std::string& name) const {
+  const auto it = runs_.find(name);
+  return it == runs_.end() ? nullptr : &it->second;
+}
+
+std::vector<Figure> RunTable::Figures() const {
+  std::vector<Figure> figures;
+  const std::string bank_prefix = "explode/bank/";
+  for (const auto& [name, bank] : runs_) {
+    if (name.rfind(bank_prefix, 0) != 0) continue;
+    const std::string entry = name.substr(bank_prefix.size());
+    const Measured* direct = Find("explode/direct/" + entry);
+    const Measured* copy = Find("explode/memcpy/" + entry);
+    const double bank_rate = Counter(bank.counters, "bytes_per_second");
+    figures.push_back(Plain("explode " + entry + ": BankOpen + BankRead", bank_rate / kMega, "MB/s"));
+    if (!direct || !copy) continue;
+    const double direct_rate = Counter(direct->counters, "bytes_per_second");
+    const double copy_rate = Counter(copy->counters, "bytes_per_second");
+    figures.push_back(Plain("explode " + entry + ": explode into memory", direct_rate / kMega, "MB/s"));
+    figures.push_back(Plain("explode " + entry + ": memcpy", copy_rate / kMega, "MB/s"));
+    figures.push_back(Plain("explode " + entry + ": explode / memcpy", direct_rate / copy_rate, "x"));
+    figures.push_back(Plain("explode " + entry + ": bank / memcpy", bank_rate / copy_rate, "x"));
+    figures.push_back(AtLeast("explode " + entry + ": bank / explode", bank_rate / direct_rate, "x",
+                              kBankOfDirectGoal));
+  }
+  if (const Measured* mix = Find("mixer/MixBlock")) {
+    const double ns = mix->seconds * 1e9;
+    figures.push_back(AtMost("mixer: MixBlock, 328-byte block", ns, "ns", kMixBlockGoalNs));
+    figures.push_back(Plain("mixer: share of the block's 20 ms", mix->seconds / kBlockSeconds * 100, "%"));
+    figures.push_back(Plain("mixer: channels sounding, average", Counter(mix->counters, "channels"), ""));
+  }
+  if (const Measured* run = Find("program/cont-replay")) {
+    const double machine = Counter(run->counters, "machine_s");
+    figures.push_back(Plain("program: cont-replay -- -RUN, wall time", run->seconds * 1e3, "ms"));
+    figures.push_back(Plain("program: machine time", machine, "s"));
+    figures.push_back(AtLeast("program: machine time / wall time", machine / run->seconds, "x", kRealTimeGoal));
+  }
+  if (const Measured* frame = Find("frame/RenderFrame")) {
+    figures.push_back(Plain("frame: RenderFrame, 320x200", frame->seconds * 1e6, "us"));
+    figures.push_back(Plain("frame: share of one 70 Hz frame", frame->seconds / kFrameSeconds * 100, "%"));
+  }
+  return figures;
+}
+
+void PrintFigures(std::ostream& out, const std::vector<Figure>& figures) {
+  std::size_t width = 0;
+  for (const Figure& f : figures) width = std::max(width, f.name.size());
+  out << "\nFigures (median of the repetitions):\n";
+  for (const Figure& f : figures) {
+    char value[64];
+    std::snprintf(value, sizeof value, "%12.4g %-5s", f.value, f.unit.c_str());
+    out << "  " << f.name << std::string(width - f.name.size(), ' ') << value;
+    if (f.met) out << "  goal " << f.goal << (*f.met ? "  met" : "  MISSED");
+    out << '\n';
+  }
+}
+
+void WriteFiguresJson(std::ostream& out, const std::vector<Figure>& figures) {
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const Figure& f = figures[i];
+    out << "    {\"name\": ";
+    JsonString(out, f.name);
+    out << ", \"value\": " << (std::isfinite(f.value) ? f.value : 0) << ", \"unit\": ";
+    JsonString(out, f.unit);
+    if (f.met) {
+      out << ", \"goal\": ";
+      JsonString(out, f.goal);
+      out << ", \"met\": " << (*f.met ? "true" : "false");
+    }
+    out << '}' << (i + 1 < figures.size() ? ",\n" : "\n");
+  }
+}
+
+}  // namespace bench
