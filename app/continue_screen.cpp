@@ -124,7 +124,7 @@ void ContinueScreen() {
 
   FadeOut();
   StopOutput();
-  FreeModule(ModuleHandle);
+  FreeModule();
   // A continue during the last digit comes too late.
   if (CountdownStep >= kSteps) pc::Halt(kExitCountdownOver);
   --ConfigRecord.Credits;

@@ -58,7 +58,7 @@ void PlayTune() {
   PlayModule(handle);
   MasterVolume = 255;
   for (int i = 0; i < Blocks; ++i) MixBlock();
-  FreeModule(handle);
+  FreeModule();
 }
 
 }  // namespace

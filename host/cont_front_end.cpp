@@ -18,6 +18,12 @@ constexpr pc::Time kSlack = pc::kMillisecond;
 // through, so the sound does not pile up.
 constexpr pc::Time kGiveUp = 250 * pc::kMillisecond;
 
+// Frames this far behind the wall clock wait for the machine to catch up,
+// for at most a few retraces (about 57 ms), so a slow host still sees
+// the picture move.
+constexpr pc::Time kFrameBehind = 15 * pc::kMillisecond;
+constexpr int kMaxSkippedFrames = 4;
+
 uint8_t AxisToStick(int16_t value) { return static_cast<uint8_t>((int32_t{value} + 32768) * 100 / 65535); }
 
 }  // namespace
@@ -33,14 +39,24 @@ pc::Time ContFrontEnd::WallTime() const {
 }
 
 void ContFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
-  if (have_frame_ && frame.generation == generation_) return;
-  have_frame_ = true;
-  generation_ = frame.generation;
-  if (!video_) return;
+  if (!have_frame_ || frame.generation != generation_) {
+    have_frame_ = true;
+    generation_ = frame.generation;
+    frame_pending_ = true;
+  }
+  if (!video_ || !frame_pending_) return;
+  // Drawing takes host time the machine then has to make up; while it is
+  // behind, a few pictures are left out so that the sound keeps flowing.
+  const pc::Time late = WallTime() - now;
+  if (late > kFrameBehind && skipped_frames_ < kMaxSkippedFrames) {
+    ++skipped_frames_;
+    return;
+  }
   video_->Show(RenderFrame(frame, font_));
+  frame_pending_ = false;
+  skipped_frames_ = 0;
   ++stats_.frames_shown;
-  const double late_ms = static_cast<double>(WallTime() - now) / pc::kMillisecond;
-  stats_.worst_lateness_ms = std::max(stats_.worst_lateness_ms, late_ms);
+  stats_.worst_lateness_ms = std::max(stats_.worst_lateness_ms, static_cast<double>(late) / pc::kMillisecond);
 }
 
 void ContFrontEnd::OnSamples(const uint8_t* samples, size_t count, uint32_t rate, pc::Time) {

@@ -47,6 +47,8 @@ class ContFrontEnd : public pc::FrontEnd {
   Clock::time_point origin_;  // the wall clock at machine time 0
   uint64_t generation_ = 0;
   bool have_frame_ = false;
+  bool frame_pending_ = false;  // a changed picture not yet shown
+  int skipped_frames_ = 0;
   bool enter_swallowed_ = false;  // the Enter of Alt+Enter, until it is let go
   ContStats stats_;
 };

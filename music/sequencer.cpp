@@ -101,10 +101,10 @@ void PlayModule(uint16_t Handle) {
   if (ConfigRecord.MusicOff == 0) UnmuteAll();
 }
 
-void FreeModule(uint16_t Handle) {
+void FreeModule() {
   if (ModuleLoaded == 0) return;
   SequencerPaused = true;
-  DisposeModule(Handle);
+  DisposeModule(SongModule);
 }
 
 void ProcessRow() {

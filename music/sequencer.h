@@ -6,7 +6,8 @@
 void PlayModule(uint16_t Handle);
 // Pauses the sequencer and disposes of the module Handle (the one given
 // to PlayModule) once a load has happened.
-void FreeModule(uint16_t Handle);
+// Pauses the sequencer and disposes of the module last given to PlayModule.
+void FreeModule();
 
 // One tick: ProcessRow reads the next row, TickEffects applies the slides
 // on the ticks between rows. Called by MixBlock only.

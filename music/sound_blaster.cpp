@@ -56,7 +56,9 @@ uint8_t SbVector() { return static_cast<uint8_t>(ConfigRecord.SbIrq + 8); }
 
 // Lines above 7 belong to the second controller, which is not used: they
 // have no bit in the master's mask, so nothing is unmasked for them.
-uint8_t SbMaskBit() { return ConfigRecord.SbIrq < 8 ? static_cast<uint8_t>(1u << ConfigRecord.SbIrq) : 0; }
+uint8_t SbMaskBit() {
+  return ConfigRecord.SbIrq < 8 ? static_cast<uint8_t>(1u << ConfigRecord.SbIrq) : uint8_t{0};
+}
 
 uint8_t Lo(uint16_t w) { return static_cast<uint8_t>(w & 0xFF); }
 uint8_t Hi(uint16_t w) { return static_cast<uint8_t>(w >> 8); }

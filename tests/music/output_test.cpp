@@ -97,7 +97,7 @@ TEST_F(OutputTest, TheTunePlaysThroughTheCard) {
     MasterVolume = 255;
     pc::Delay(200);
     StopOutput();
-    FreeModule(h);
+    FreeModule();
   });
   ASSERT_GT(capture.samples.size(), 3000u);
   // The two blocks mixed before PlayModule are silence, then the note.

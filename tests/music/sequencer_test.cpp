@@ -342,14 +342,14 @@ TEST_F(SequencerTest, FreeModulePausesAndGivesTheBlocksBack) {
     ConfigRecord.SoundDevice = 2;
     InitBankNames();
     const uint32_t before = pc::MaxAvail();
-    FreeModule(0);  // no module loaded yet: nothing to free
+    FreeModule();  // no module loaded yet: nothing to free
     EXPECT_EQ(pc::MaxAvail(), before);
     uint16_t h = 0;
     LoadModule("continue.mod", h, false);
     BuildPitchTables(16393);
     PlayModule(h);
     EXPECT_FALSE(SequencerPaused);
-    FreeModule(h);
+    FreeModule();
     EXPECT_TRUE(SequencerPaused);
     EXPECT_EQ(pc::MaxAvail(), before);
   });
