@@ -96,6 +96,9 @@ struct InputCase {
   long long latest_end;  // ms
 };
 
+// Test listings show the case by its name, not as raw bytes.
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
 class ContinueInputTest : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(ContinueInputTest, EndsAsTheInputSays) {
