@@ -19,6 +19,11 @@ extern bool EndOfEntry;
 extern std::string ProgramName;
 extern std::string BankFileName;
 
+// Ends the program for an entry whose data no loader can use without
+// reading or writing outside its own blocks: the stream is closed and the
+// abort line names the entry, as for a missing one.
+[[noreturn]] void BankEntryDamaged(const std::string& Name);
+
 // ProgramName + ".$$$": every entry is unpacked into this one file in the
 // current directory.
 std::string StagingFileName();

@@ -112,3 +112,8 @@ void BankOpen(const std::string& Name) {
   pc::FreeMem(transfer, kEntryHeaderSize);
   FatalAbort(255, "File not found in bank: " + upper);
 }
+
+void BankEntryDamaged(const std::string& Name) {
+  BankClose();
+  FatalAbort(255, "Damaged entry in bank: " + UpperCase(Name));
+}

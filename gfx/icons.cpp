@@ -49,6 +49,10 @@ void DrawImage(pc::FarPtr Image, uint8_t* Screen, int16_t X, int16_t Y) {
   if (Image == pc::FarPtr{}) return;  // an empty slot draws nothing
   const uint16_t w = pc::PeekW(Image.seg, Image.ofs);
   const uint16_t h = pc::PeekW(Image.seg, static_cast<uint16_t>(Image.ofs + 2));
+  // An image without pixels has nothing to draw. Tested here because at
+  // -32768 its right or bottom edge would wrap round to 32767 and the rows
+  // below would read past the image.
+  if (w == 0 || h == 0) return;
   const int16_t right = static_cast<int16_t>(X + w - 1);
   const int16_t bottom = static_cast<int16_t>(Y + h - 1);
   if (right < 0 || X >= kScreenWidth || bottom < 0 || Y >= kScreenHeight) return;

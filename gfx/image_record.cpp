@@ -27,13 +27,7 @@ bool PeekImageHeader(uint16_t& Width, uint16_t& Height) {
 uint16_t ImageRecordSize(uint16_t Width, uint16_t Height, uint32_t Limit,
                          const std::string& Name) {
   const uint32_t size = uint32_t{Width} * Height + kImageHeaderSize;
-  if (size > Limit) {
-    std::string upper = Name;
-    for (char& c : upper) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    FatalAbort(255, "Image too large in bank entry: " + upper);
-  }
+  if (size > Limit) BankEntryDamaged(Name);
   return static_cast<uint16_t>(size);
 }
 

@@ -55,12 +55,7 @@ uint16_t InstrumentField(uint16_t field, int i) { return static_cast<uint16_t>(f
 
 // A module the player cannot play without reading past its own blocks:
 // end the program naming the entry, as a damaged bank entry does.
-[[noreturn]] void ModuleDamaged(const std::string& entry) {
-  BankClose();
-  std::string upper = entry;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  FatalAbort(255, "Damaged entry in bank: " + upper);
-}
+[[noreturn]] void ModuleDamaged(const std::string& entry) { BankEntryDamaged(entry); }
 
 // Skips the packed bytes of a sample too long to keep, in steps that fit
 // BankSkip's 16-bit distance.

@@ -122,11 +122,14 @@ void Bios::KeyboardByte(uint8_t code) {
 void Bios::Int16(Registers& r) {
   switch (r.ah()) {
     case 0x00: {
-      // The BIOS waits with interrupts on, else no key could ever come.
+      // The BIOS waits with interrupts on, else no key could ever come; its
+      // return to the caller puts the caller's flag back.
+      const bool caller_flag = machine_.interrupt_flag();
       EnableInterrupts();
       while (PeekW(kBiosDataSeg, kBdaKeyBufferHead) == PeekW(kBiosDataSeg, kBdaKeyBufferTail)) {
         machine_.WaitForEvent();
       }
+      machine_.set_interrupt_flag(caller_flag);
       const uint16_t head = PeekW(kBiosDataSeg, kBdaKeyBufferHead);
       r.ax = PeekW(kBiosDataSeg, head);
       uint16_t next = static_cast<uint16_t>(head + 2);

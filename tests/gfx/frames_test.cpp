@@ -156,7 +156,7 @@ TEST_F(FramesTest, RecordTooLargeForASegmentBlockEndsWithTheAbortLine) {
     LoadFrameSet("zunko1.jft");
   });
   EXPECT_EQ(code, 255);
-  EXPECT_EQ(TextRow(2), "  Aborted: (255) Image too large in bank entry: ZUNKO1.JFT");
+  EXPECT_EQ(TextRow(2), "  Aborted: (255) Damaged entry in bank: ZUNKO1.JFT");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "gfx_fixture.h"
@@ -92,13 +93,19 @@ TEST_F(BlitTest, EdgeCasesTouchExactlyTheColumnsTheyShould) {
   for (int j = 0; j < 20; ++j) EXPECT_EQ(window[(7 + j) * 320], record[4 + j * 30 + 29]);
 }
 
+// Also at the far left and top, where the zero size makes the far edge
+// wrap round to 32767; the bytes after the record must not be drawn.
 TEST_F(BlitTest, EmptySlotsAndZeroSizesDrawNothing) {
   Run([&] {
     DrawImage(pc::FarPtr{}, window.data(), 10, 10);
     for (const auto& record : {ImageBytes(0, 5, {}), ImageBytes(5, 0, {})}) {
       const pc::FarPtr image = pc::GetMem(4);
       pc::CopyToArena(record.data(), image, 4);
-      DrawImage(image, window.data(), 10, 10);
+      const pc::FarPtr after = pc::GetMem(40000);
+      pc::FillMem(after, 40000, 7);
+      for (const auto& [x, y] : {std::pair<int16_t, int16_t>{10, 10}, {-32768, 10}, {10, -32768}}) {
+        DrawImage(image, window.data(), x, y);
+      }
     }
   });
   EXPECT_EQ(Changed(), 0u);
@@ -220,7 +227,7 @@ TEST_F(IconSetTest, RecordTooLargeForSixteenBitsEndsWithTheAbortLine) {
     LoadIconSet("contdig.ico");
   });
   EXPECT_EQ(code, 255);
-  EXPECT_EQ(TextRow(2), "  Aborted: (255) Image too large in bank entry: CONTDIG.ICO");
+  EXPECT_EQ(TextRow(2), "  Aborted: (255) Damaged entry in bank: CONTDIG.ICO");
 }
 
 }  // namespace

@@ -250,11 +250,14 @@ TEST(BiosKeyboard, WaitingForAKeyRunsTheClockUntilOneArrives) {
   LateKey front_end(m);
   m.SetFrontEnd(&front_end);
   Registers r;
-  test::RunProgram(m, [&r] {
+  bool flag_after = true;
+  test::RunProgram(m, [&r, &flag_after] {
     DisableInterrupts();  // the BIOS turns them on to wait
     Int16(r);
+    flag_after = InterruptsEnabled();
   });
   EXPECT_EQ(r.ax, 0x1C0D);
+  EXPECT_FALSE(flag_after) << "the return from the service restores the caller's flag";
   EXPECT_GE(m.Now(), 50 * kMillisecond);
   EXPECT_LT(m.Now(), 50 * kMillisecond + KeyboardController::kByteTime + kMillisecond);
 }
