@@ -27,9 +27,10 @@ bool VideoOut::Open(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  // A black picture through the whole path once, so textures and shaders
+  // are made now and not while the machine runs (it would fall behind and
+  // the sound run dry).
+  Show(RgbImage{320, 200, std::vector<uint8_t>(320 * 200 * 3, 0)});
   return true;
 }
 

@@ -54,6 +54,9 @@ void ReplayFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
   // A shot shows the last frame at or before its time.
   for (; next_shot_ < shots_.size() && shots_[next_shot_].time < now; ++next_shot_)
     ok_ = WriteShot(shots_[next_shot_], displayed_) && ok_;
+  // Nothing left that wants pictures: a plain run stays as fast as the
+  // machine.
+  if (!options_.frames_dir && next_shot_ >= shots_.size()) return;
   // Equal generations are equal pictures; only a new one is drawn and
   // compared.
   const bool first = !have_frame_;

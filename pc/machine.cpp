@@ -46,9 +46,30 @@ struct Machine::State {
     if (config.sound_card) {
       sound_blaster = std::make_unique<SoundBlaster>(dma, 1, [this] { pic.Raise(config.sb_irq & 7); });
     }
+    // Where a card is configured over another device's ports, the
+    // motherboard's devices answer (mapped last, they win).
+    MapPorts(0x3C0, 0x3DF, vga, 0x3C0);
+    if (sound_blaster && config.sb_port + 0x0F < 0x400) {
+      MapPorts(config.sb_port, static_cast<uint16_t>(config.sb_port + 0x0F), *sound_blaster,
+               config.sb_port);
+    }
+    MapPorts(0x201, 0x201, game_port, 0x201);
+    MapPorts(0x60, 0x64, keyboard, 0x60);
+    MapPorts(0x40, 0x43, pit, 0x40);
+    MapPorts(0x20, 0x21, pic, 0x20);
+    MapPorts(0x00, 0x0F, dma, 0);
+    MapPorts(0x80, 0x8F, dma, 0);
     timed = {&pit, &vga, &keyboard, sound_blaster.get()};
     timed_count = sound_blaster ? 4 : 3;
     samples.reserve(1 << 16);
+  }
+
+  // The DMA controller takes its port numbers as offsets (base 0).
+  void MapPorts(uint16_t first, uint16_t last, Device& device, uint16_t base) {
+    for (uint32_t port = first; port <= last; ++port) {
+      port_device[port] = &device;
+      port_offset[port] = static_cast<uint16_t>(port - base);
+    }
   }
 
   Time NextDeviceEvent() const {
@@ -56,6 +77,11 @@ struct Machine::State {
     for (int i = 0; i < timed_count; ++i) next = std::min(next, timed[i]->NextEvent());
     return next;
   }
+
+  // The next time anything is due (a device event or a sync), kept so that
+  // the common port access - nothing due yet - costs a compare, not a walk
+  // over the devices. Every device access and every event refreshes it.
+  void Reschedule() { next_due = std::min(NextDeviceEvent(), next_sync); }
 
   MachineConfig config;
   Memory memory;
@@ -71,12 +97,17 @@ struct Machine::State {
   Bios bios;
   Dos dos;
 
+  // ISA decodes ten address bits: the device and register offset of each
+  // port below 400h, built once; ports above it drive nothing.
+  std::array<Device*, 0x400> port_device{};
+  std::array<uint16_t, 0x400> port_offset{};
   std::array<Device*, 4> timed{};
   int timed_count = 0;
   std::array<Handler, 256> vectors{};
   bool interrupt_flag = true;
   Time now = 0;
   Time next_sync = kMillisecond;
+  Time next_due = 0;
   FrontEnd* front_end = nullptr;
   bool close_requested = false;
   bool in_program = false;  // the close request ends only the program, not its exit chain
@@ -157,8 +188,14 @@ Time Machine::Now() const { return state_->now; }
 
 void Machine::AdvanceTo(Time t) {
   State& s = *state_;
+  if (t < s.next_due) {
+    s.now = std::max(s.now, t);
+    InstructionBoundary();
+    return;
+  }
   for (;;) {
-    const Time event = std::min(s.NextDeviceEvent(), s.next_sync);
+    s.Reschedule();
+    const Time event = s.next_due;
     if (event > t) break;
     s.now = std::max(s.now, event);
     if (s.now >= s.next_sync) {
@@ -175,6 +212,7 @@ void Machine::AdvanceTo(Time t) {
   }
   s.now = std::max(s.now, t);
   InstructionBoundary();
+  s.Reschedule();
 }
 
 void Machine::WaitForEvent() {
@@ -188,6 +226,8 @@ void Machine::InstructionBoundary() {
     s.close_requested = false;
     Halt(255);
   }
+  // Nearly every boundary has nothing to deliver.
+  if (!s.interrupt_flag || (s.pic.irr() == 0 && !s.mouse.event_waiting())) return;
   while (s.interrupt_flag) {
     if (s.pic.Pending() >= 0) {
       const Handler handler = s.vectors[s.pic.Acknowledge()];
@@ -211,36 +251,10 @@ void Machine::InstructionBoundary() {
 namespace {
 
 // The device behind a port and the register offset within it.
-Device* Route(Machine::State& s, uint16_t port, uint16_t& offset) {
-  if (port <= 0x0F || (port >= 0x80 && port <= 0x8F)) {
-    offset = port;
-    return &s.dma;
-  }
-  if (port >= 0x20 && port <= 0x21) {
-    offset = static_cast<uint16_t>(port - 0x20);
-    return &s.pic;
-  }
-  if (port >= 0x40 && port <= 0x43) {
-    offset = static_cast<uint16_t>(port - 0x40);
-    return &s.pit;
-  }
-  if (port >= 0x60 && port <= 0x64) {
-    offset = static_cast<uint16_t>(port - 0x60);
-    return &s.keyboard;
-  }
-  if (port == 0x201) {
-    offset = 0;
-    return &s.game_port;
-  }
-  if (s.sound_blaster && port >= s.config.sb_port && port <= s.config.sb_port + 0x0F) {
-    offset = static_cast<uint16_t>(port - s.config.sb_port);
-    return s.sound_blaster.get();
-  }
-  if (port >= 0x3C0 && port <= 0x3DF) {
-    offset = static_cast<uint16_t>(port - 0x3C0);
-    return &s.vga;
-  }
-  return nullptr;
+Device* Route(const Machine::State& s, uint16_t port, uint16_t& offset) {
+  if (port >= s.port_device.size()) return nullptr;
+  offset = s.port_offset[port];
+  return s.port_device[port];
 }
 
 }  // namespace
@@ -253,7 +267,10 @@ uint8_t Machine::PortIn(uint16_t port) {
   if (!device) return 0xFF;  // nothing drives the bus
   device->Advance(s.now);
   const uint8_t value = device->Read(offset);
-  InstructionBoundary();
+  // A read can bring only the device read forward (an acknowledge, a
+  // trigger); a next_due that turns out early merely costs one full look.
+  s.next_due = std::min(s.next_due, device->NextEvent());
+  // No read raises a line; the next call into the machine is the boundary.
   return value;
 }
 
@@ -265,6 +282,7 @@ void Machine::PortOut(uint16_t port, uint8_t value) {
   if (!device) return;
   device->Advance(s.now);
   device->Write(offset, value);
+  s.Reschedule();
   InstructionBoundary();
 }
 
@@ -318,12 +336,29 @@ const MachineConfig& Machine::config() const { return state_->config; }
 Memory& Machine::memory() { return state_->memory; }
 Heap& Machine::heap() { return state_->heap; }
 Pic& Machine::pic() { return state_->pic; }
-Pit& Machine::pit() { return state_->pit; }
-Vga& Machine::vga() { return state_->vga; }
-KeyboardController& Machine::keyboard() { return state_->keyboard; }
+// Whoever reaches a timed device from outside (a front end pushing a key,
+// the BIOS setting a mode, a test) may change when it is next due.
+Pit& Machine::pit() {
+  state_->next_due = 0;
+  return state_->pit;
+}
+Vga& Machine::vga() {
+  state_->next_due = 0;
+  return state_->vga;
+}
+KeyboardController& Machine::keyboard() {
+  state_->next_due = 0;
+  return state_->keyboard;
+}
 GamePort& Machine::game_port() { return state_->game_port; }
-Dma& Machine::dma() { return state_->dma; }
-SoundBlaster* Machine::sound_blaster() { return state_->sound_blaster.get(); }
+Dma& Machine::dma() {
+  state_->next_due = 0;
+  return state_->dma;
+}
+SoundBlaster* Machine::sound_blaster() {
+  state_->next_due = 0;
+  return state_->sound_blaster.get();
+}
 MouseDriver& Machine::mouse() { return state_->mouse; }
 Bios& Machine::bios() { return state_->bios; }
 Dos& Machine::dos() { return state_->dos; }

@@ -23,6 +23,8 @@ class MouseDriver {
   // Called by the machine: true and the registers for the handler when a
   // motion event is waiting and a handler wants it.
   bool TakeEvent(Registers& r, MouseHandler& handler);
+  // A cheap test for the machine's every instruction boundary.
+  bool event_waiting() const { return motion_; }
   int16_t x() const;
   int16_t y() const;
   uint16_t mickeys_x() const;  // mickeys per 8 pixels (function 0Fh)
