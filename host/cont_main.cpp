@@ -16,7 +16,7 @@
 #include "host/cont_front_end.h"
 #include "host/cont_video.h"
 #include "host/psf_font.h"
-#include "host/replay_card.h"
+#include "host/card_placement.h"
 #include "pc/game_port.h"
 #include "pc/machine.h"
 #include "pc/memory.h"

@@ -9,7 +9,7 @@
 
 #include "app/continue_screen.h"
 #include "host/psf_font.h"
-#include "host/replay_card.h"
+#include "host/card_placement.h"
 #include "host/replay_front_end.h"
 #include "host/replay_options.h"
 #include "host/replay_script.h"

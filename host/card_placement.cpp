@@ -1,4 +1,4 @@
-#include "host/replay_card.h"
+#include "host/card_placement.h"
 
 #include <cctype>
 #include <fstream>
