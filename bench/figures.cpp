@@ -85,6 +85,9 @@ std::vector<Figure> RunTable::Figures() const {
     figures.push_back(Plain("explode " + entry + ": bank / memcpy", bank_rate / copy_rate, "x"));
     figures.push_back(AtLeast("explode " + entry + ": bank / explode", bank_rate / direct_rate, "x",
                               kBankOfDirectGoal));
+    // What staging through a file adds to each open, whatever the size.
+    figures.push_back(Plain("explode " + entry + ": bank time over explode", (bank.seconds - direct->seconds) * 1e6,
+                            "us"));
   }
   if (const Measured* mix = Find("mixer/MixBlock")) {
     const double ns = mix->seconds * 1e9;

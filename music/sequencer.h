@@ -4,9 +4,8 @@
 #include <cstdint>
 
 void PlayModule(uint16_t Handle);
-// Pauses the sequencer and disposes of the module Handle (the one given
-// to PlayModule) once a load has happened.
-// Pauses the sequencer and disposes of the module last given to PlayModule.
+// Once a load has happened: pauses the sequencer and disposes of the
+// module last given to PlayModule.
 void FreeModule();
 
 // One tick: ProcessRow reads the next row, TickEffects applies the slides

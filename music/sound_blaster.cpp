@@ -91,9 +91,9 @@ void SbSetPorts() {
 
 void SbReset() {
   pc::OutPort(SbResetPort, 1);
-  // The line has to stay high for 3 us; the original counted an empty
-  // loop for that. Here the bus cycles of the two writes give the DSP
-  // its pulse.
+  // The line has to stay high for 3 us. An empty counting loop costs no
+  // machine time here, so the pulse is the bus cycle of the first write,
+  // which the card takes as a reset.
   pc::OutPort(SbResetPort, 0);
   // The answer is not looked at: output is set up either way.
   for (int n = 0; n < SbResetTries; ++n) {

@@ -126,6 +126,31 @@ bool Dma::Transfer(int channel, uint8_t& byte) {
   return true;
 }
 
+uint16_t Dma::Transfer(int channel, uint8_t* bytes, uint16_t count) {
+  Channel& c = channels_[channel & 3];
+  if (c.masked || (command_ & 0x04)) return 0;
+  // The page register does not count: a run wraps within its 64 KiB page.
+  const uint32_t page_base = uint32_t{page(channel) & 0x0Fu} << 16;
+  const bool down = (c.mode & 0x20) != 0;
+  uint16_t done = 0;
+  while (done < count) {
+    bytes[done++] = memory_.At(page_base | c.address);
+    c.address = static_cast<uint16_t>(down ? c.address - 1 : c.address + 1);
+    const bool terminal = c.count == 0;
+    c.count = static_cast<uint16_t>(c.count - 1);
+    if (!terminal) continue;
+    status_ |= static_cast<uint8_t>(1 << (channel & 3));
+    if (c.mode & 0x10) {
+      c.address = c.base_address;
+      c.count = c.base_count;
+    } else {
+      c.masked = true;
+      break;
+    }
+  }
+  return done;
+}
+
 bool Dma::masked(int channel) const { return channels_[channel & 3].masked; }
 uint8_t Dma::mode(int channel) const { return channels_[channel & 3].mode; }
 

@@ -20,6 +20,9 @@ class Dma : public Device {
   // memory into `byte` and steps address and count (auto-initialise reloads
   // at terminal count). False when the channel is masked or has finished.
   bool Transfer(int channel, uint8_t& byte);
+  // Up to `count` such transfers in a row into `bytes`; stops early where the
+  // channel masks itself. Returns how many were made.
+  uint16_t Transfer(int channel, uint8_t* bytes, uint16_t count);
   bool masked(int channel) const;
   uint8_t mode(int channel) const;
   uint32_t address(int channel) const;   // current 20-bit address, page included

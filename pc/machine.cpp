@@ -25,7 +25,6 @@ namespace pc {
 
 namespace {
 
-Machine* g_current = nullptr;
 
 constexpr uint32_t kFrameBytes = 320 * 200;
 constexpr uint32_t kTextLinear = uint32_t{kTextSeg} * 16;
@@ -118,7 +117,9 @@ struct Machine::State {
 };
 
 Machine::Machine(MachineConfig config) : state_(std::make_unique<State>(*this, std::move(config))) {
-  g_current = this;
+  detail::current_machine = this;
+  arena_ = state_->memory.data();
+  detail::arena = arena_;
   ExitProc = nullptr;
   ExitCode = 0;
   TextAttr = 0x07;
@@ -127,24 +128,29 @@ Machine::Machine(MachineConfig config) : state_(std::make_unique<State>(*this, s
     if (state_->front_end) state_->front_end->OnFrame(CurrentFrame(), state_->now);
   };
   if (s.sound_blaster) {
-    s.sound_blaster->on_sample = [this](uint8_t sample, uint32_t rate) {
+    s.sound_blaster->on_samples = [this](const uint8_t* samples, size_t count, uint32_t rate) {
       State& st = *state_;
       if (rate != st.sample_rate && !st.samples.empty() && st.front_end) {
         st.front_end->OnSamples(st.samples.data(), st.samples.size(), st.sample_rate, st.now);
         st.samples.clear();
       }
       st.sample_rate = rate;
-      st.samples.push_back(sample);
+      st.samples.insert(st.samples.end(), samples, samples + count);
     };
   }
   s.bios.Boot();
 }
 
 Machine::~Machine() {
-  if (g_current == this) g_current = nullptr;
+  if (detail::current_machine == this) {
+    detail::current_machine = nullptr;
+    detail::arena = nullptr;
+  }
 }
 
-Machine& Machine::Current() { return *g_current; }
+namespace detail {
+Machine* current_machine = nullptr;
+}  // namespace detail
 
 namespace {
 
@@ -261,7 +267,15 @@ Device* Route(const Machine::State& s, uint16_t port, uint16_t& offset) {
 
 uint8_t Machine::PortIn(uint16_t port) {
   State& s = *state_;
-  AdvanceTo(s.now + kMicrosecond);
+  // The common case, a poll while nothing falls due: no device event can
+  // have raised a line since the last boundary, so there is nothing new to
+  // deliver either.
+  const Time t = s.now + kMicrosecond;
+  if (t < s.next_due) {
+    s.now = t;
+  } else {
+    AdvanceTo(t);
+  }
   uint16_t offset = 0;
   Device* device = Route(s, port, offset);
   if (!device) return 0xFF;  // nothing drives the bus
@@ -276,7 +290,12 @@ uint8_t Machine::PortIn(uint16_t port) {
 
 void Machine::PortOut(uint16_t port, uint8_t value) {
   State& s = *state_;
-  AdvanceTo(s.now + kMicrosecond);
+  const Time t = s.now + kMicrosecond;
+  if (t < s.next_due) {
+    s.now = t;
+  } else {
+    AdvanceTo(t);
+  }
   uint16_t offset = 0;
   Device* device = Route(s, port, offset);
   if (!device) return;
@@ -302,7 +321,10 @@ void Machine::NoteArenaWrite(uint32_t linear, uint32_t count) {
 uint64_t Machine::text_generation() const { return state_->text_generation; }
 
 void Machine::SetFrontEnd(FrontEnd* front_end) { state_->front_end = front_end; }
-void Machine::RequestClose() { state_->close_requested = true; }
+void Machine::RequestClose() {
+  state_->close_requested = true;
+  state_->next_due = 0;  // seen at the very next boundary
+}
 
 DisplayFrame Machine::CurrentFrame() {
   State& s = *state_;
@@ -335,7 +357,10 @@ DisplayFrame Machine::CurrentFrame() {
 const MachineConfig& Machine::config() const { return state_->config; }
 Memory& Machine::memory() { return state_->memory; }
 Heap& Machine::heap() { return state_->heap; }
-Pic& Machine::pic() { return state_->pic; }
+Pic& Machine::pic() {
+  state_->next_due = 0;
+  return state_->pic;
+}
 // Whoever reaches a timed device from outside (a front end pushing a key,
 // the BIOS setting a mode, a test) may change when it is next due.
 Pit& Machine::pit() {
@@ -359,7 +384,10 @@ SoundBlaster* Machine::sound_blaster() {
   state_->next_due = 0;
   return state_->sound_blaster.get();
 }
-MouseDriver& Machine::mouse() { return state_->mouse; }
+MouseDriver& Machine::mouse() {
+  state_->next_due = 0;
+  return state_->mouse;
+}
 Bios& Machine::bios() { return state_->bios; }
 Dos& Machine::dos() { return state_->dos; }
 

@@ -65,6 +65,8 @@ class Machine {
 
   const MachineConfig& config() const;
   Memory& memory();
+  // The arena's bytes, for the memory calls that run most often.
+  uint8_t* arena() { return arena_; }
   Heap& heap();
   Pic& pic();
   Pit& pit();
@@ -103,6 +105,15 @@ class Machine {
 
  private:
   std::unique_ptr<State> state_;
+  uint8_t* arena_ = nullptr;
 };
+
+namespace detail {
+// The machine every pc.h call reaches; inline because each port access
+// and memory peek asks for it.
+extern Machine* current_machine;
+}  // namespace detail
+
+inline Machine& Machine::Current() { return *detail::current_machine; }
 
 }  // namespace pc

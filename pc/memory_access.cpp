@@ -9,7 +9,9 @@
 
 namespace pc {
 
-uint8_t PeekB(uint16_t seg, uint16_t ofs) { return Machine::Current().memory().At(seg, ofs); }
+namespace detail {
+const uint8_t* arena = nullptr;
+}  // namespace detail
 
 void PokeB(uint16_t seg, uint16_t ofs, uint8_t value) {
   Machine& m = Machine::Current();
@@ -19,9 +21,9 @@ void PokeB(uint16_t seg, uint16_t ofs, uint8_t value) {
 }
 
 uint16_t PeekW(uint16_t seg, uint16_t ofs) {
-  Memory& memory = Machine::Current().memory();
-  return static_cast<uint16_t>(memory.At(seg, ofs) |
-                               (memory.At(seg, static_cast<uint16_t>(ofs + 1)) << 8));
+  const uint8_t* arena = Machine::Current().arena();
+  return static_cast<uint16_t>(arena[FarPtr{seg, ofs}.Linear()] |
+                               (arena[FarPtr{seg, static_cast<uint16_t>(ofs + 1)}.Linear()] << 8));
 }
 
 void PokeW(uint16_t seg, uint16_t ofs, uint16_t value) {

@@ -16,7 +16,11 @@ namespace pc {
 // Byte and word access into the 1 MiB + 64 KiB arena. Every segment:offset
 // lands inside the arena; offsets wrap at 64 KiB within their segment as on
 // the 8086 when a run crosses the end of the segment.
-uint8_t PeekB(uint16_t seg, uint16_t ofs);
+namespace detail {
+// The current machine's arena, for the reads the mixer makes per sample.
+extern const uint8_t* arena;
+}  // namespace detail
+inline uint8_t PeekB(uint16_t seg, uint16_t ofs) { return detail::arena[uint32_t{seg} * 16u + ofs]; }
 void PokeB(uint16_t seg, uint16_t ofs, uint8_t value);
 uint16_t PeekW(uint16_t seg, uint16_t ofs);  // little-endian
 void PokeW(uint16_t seg, uint16_t ofs, uint16_t value);

@@ -22,6 +22,8 @@
 // channel holds the DSP until it is unmasked.
 #include "pc/sound_blaster.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace pc {
@@ -148,28 +150,50 @@ void SoundBlaster::Advance(Time now) {
     read_data_.push_back(kResetAnswer);
   }
   const uint32_t sample_rate = 1'000'000 / (256u - time_constant_);
-  while (playing_) {
-    const Time due = stalled_ ? now_ : FetchTime(fetched_);
-    if (due > now_) break;
+  // Played samples collect here and go out in runs.
+  std::array<uint8_t, 512> run;
+  size_t in_run = 0;
+  const auto flush = [&] {
+    if (in_run != 0 && on_samples) on_samples(run.data(), in_run, sample_rate);
+    in_run = 0;
+  };
+  if (playing_ && stalled_) {
+    // Look again now; when the channel is back, the sample clock resumes
+    // from this moment.
     uint8_t byte = 0;
-    if (!dma_.Transfer(dma_channel_, byte)) {
-      stalled_ = true;
-      break;
-    }
-    if (stalled_) {
-      // Resume the sample clock from the moment the channel came back.
+    if (dma_.Transfer(dma_channel_, byte)) {
       stalled_ = false;
-      block_start_ = due - (FetchTime(fetched_) - block_start_);
+      block_start_ = now_ - (FetchTime(fetched_) - block_start_);
+      run[in_run++] = speaker_ ? byte : kSilence;
+      ++fetched_;
+      EndOfBlock();
     }
-    ++fetched_;
-    if (on_sample) on_sample(speaker_ ? byte : kSilence, sample_rate);
-    if (fetched_ == block_length_) {
-      playing_ = false;
-      if (!irq_line_) {
-        irq_line_ = true;
-        if (irq_) irq_();
-      }
-    }
+  }
+  while (playing_ && !stalled_) {
+    // Every sample whose fetch time has come, in one run from the channel.
+    const Time period = (256 - time_constant_) * kMicrosecond;
+    const Time due = (now_ - block_start_) / period;  // samples 0 .. due-1 are due
+    const uint32_t target = static_cast<uint32_t>(std::min<Time>(due, block_length_));
+    if (target <= fetched_) break;
+    const uint16_t want = static_cast<uint16_t>(
+        std::min<uint32_t>(target - fetched_, static_cast<uint32_t>(run.size() - in_run)));
+    const uint16_t got = dma_.Transfer(dma_channel_, run.data() + in_run, want);
+    if (!speaker_) std::fill_n(run.data() + in_run, got, kSilence);
+    in_run += got;
+    fetched_ += got;
+    if (got < want) stalled_ = true;
+    if (in_run == run.size()) flush();
+    EndOfBlock();
+  }
+  flush();
+}
+
+void SoundBlaster::EndOfBlock() {
+  if (fetched_ != block_length_) return;
+  playing_ = false;
+  if (!irq_line_) {
+    irq_line_ = true;
+    if (irq_) irq_();
   }
 }
 

@@ -6,6 +6,7 @@
 // its IRQ.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -22,8 +23,10 @@ class SoundBlaster : public Device {
   void Write(uint16_t offset, uint8_t value) override;
   void Advance(Time now) override;
   Time NextEvent() const override;
-  // Each sample as it is played, with the card's current rate in Hz.
-  std::function<void(uint8_t sample, uint32_t rate)> on_sample;
+  // The samples played since the last call, in order, with the card's
+  // rate in Hz; handed over in runs (at most one Advance's worth), since a
+  // call per sample would cost more than playing it.
+  std::function<void(const uint8_t* samples, size_t count, uint32_t rate)> on_samples;
   uint32_t rate() const;  // from the last time constant; 0 before any
   bool speaker_on() const;
   bool playing() const;    // a DMA block is under way (not halted)
@@ -34,6 +37,8 @@ class SoundBlaster : public Device {
   static constexpr Time kBusyTime = 3 * kMicrosecond;
 
  private:
+  // The block is played out: stop and raise the line.
+  void EndOfBlock();
   void Command(uint8_t value);
   void StartBlock(uint16_t length);
   Time FetchTime(uint32_t index) const;

@@ -75,9 +75,9 @@ Vga::Vga() : memory_(kMemorySize, 0), next_retrace_(RetraceStart(1)) {
 }
 
 uint8_t Vga::Read(uint16_t offset) {
+  // Input status first: the program polls it in tight loops.
+  if (offset == 0x1A) return InputStatus();
   switch (offset) {
-    case 0x1A:
-      return InputStatus();
     case 0x09: {
       const uint8_t value = dac_[dac_read_pos_];
       dac_read_pos_ = static_cast<uint16_t>((dac_read_pos_ + 1) % dac_.size());
@@ -152,6 +152,12 @@ void Vga::Write(uint16_t offset, uint8_t value) {
 
 void Vga::Advance(Time now) {
   now_ = now;
+  // Almost every call comes between two retraces: keep that path short.
+  if (now < next_retrace_) return;
+  CrossRetraces(now);
+}
+
+void Vga::CrossRetraces(Time now) {
   while (next_retrace_ <= now) {
     last_retrace_ = next_retrace_;
     ++next_retrace_index_;

@@ -56,6 +56,8 @@ class Vga : public Device {
   static Time RetraceStart(int64_t index);
 
  private:
+  // Starts every retrace up to `now`, oldest first.
+  void CrossRetraces(Time now);
   void LoadDefaultPalette(uint8_t mode);
   uint8_t InputStatus() const;
 

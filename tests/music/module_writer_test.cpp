@@ -75,6 +75,7 @@ TEST(ModuleWriter, RefusesWhatThePlayerWouldMisread) {
          m.instruments.resize(16);
        }},
       {"a three-letter tag", [](Module& m) { m.tag = "M.K"; }},
+      {"a tag read as the 15 layout", [](Module& m) { m.tag = "M!K!"; }},
   };
   for (const auto& [what, damage] : cases) {
     Module m = Small();

@@ -57,6 +57,9 @@ TEST_F(OutputTest, RatesAndBlocks) {
       EXPECT_EQ(OutputRate, c.rate);
       EXPECT_EQ(BlockLength, c.block);
       EXPECT_EQ(RingEnd - RingBuffer.ofs, 3 * c.block);
+      // The channel is programmed for the whole ring (count = size - 1)
+      // and the card has fetched nothing yet.
+      EXPECT_EQ(machine().dma().count(1), 3 * c.block - 1);
       pc::SetIntVec(15, CountingSbInterrupt);
       pc::Delay(1000);
       EXPECT_FALSE(machine().dma().masked(1));

@@ -14,9 +14,9 @@ constexpr uint32_t kRing = 0x20000;
 class SoundBlasterTest : public testing::Test {
  protected:
   SoundBlasterTest() {
-    sb.on_sample = [this](uint8_t s, uint32_t r) {
-      samples.push_back(s);
-      rates.push_back(r);
+    sb.on_samples = [this](const uint8_t* s, size_t count, uint32_t r) {
+      samples.insert(samples.end(), s, s + count);
+      rates.insert(rates.end(), count, r);
     };
     for (uint32_t i = 0; i < 1024; ++i) memory->At(kRing + i) = static_cast<uint8_t>(i * 7 + 1);
   }

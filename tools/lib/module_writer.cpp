@@ -39,8 +39,10 @@ void CheckInstrument(const ModuleInstrument& instrument, std::size_t number) {
 
 void CheckModule(const Module& module) {
   if (module.title.size() > kTitleSize) throw ModuleError("title longer than 20 characters");
-  if (module.layout == ModuleLayout::kInstruments31 && module.tag.size() != 4)
-    throw ModuleError("tag must be four characters");
+  // Any other tag makes the player read the entry as 15 instruments.
+  if (module.layout == ModuleLayout::kInstruments31 && module.tag != "M.K." && module.tag != "FLT4" &&
+      module.tag != "FLT8")
+    throw ModuleError("tag must be M.K., FLT4 or FLT8");
   if (module.instruments.size() > InstrumentCount(module))
     throw ModuleError("too many instruments for the layout");
   for (std::size_t i = 0; i < module.instruments.size(); ++i) CheckInstrument(module.instruments[i], i + 1);

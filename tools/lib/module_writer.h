@@ -83,7 +83,7 @@ enum class ModuleLayout : uint8_t {
 struct Module {
   std::string title;  // up to 20 characters
   ModuleLayout layout = ModuleLayout::kInstruments31;
-  std::string tag = "M.K.";  // 31-instrument layout only; four characters
+  std::string tag = "M.K.";  // 31-instrument layout only: M.K., FLT4 or FLT8
   // Index i is instrument i + 1; at most 31 (or 15) of them.
   std::vector<ModuleInstrument> instruments;
   std::vector<ModulePattern> patterns;
