@@ -24,13 +24,17 @@ constexpr pc::Time kGiveUp = 250 * pc::kMillisecond;
 constexpr pc::Time kFrameBehind = 15 * pc::kMillisecond;
 constexpr int kMaxSkippedFrames = 4;
 
+// Window and pad events are fetched this often: far quicker than the
+// program's 54 Hz look at its keys, and cheap next to every millisecond.
+constexpr pc::Time kPollEvery = 4 * pc::kMillisecond;
+
 uint8_t AxisToStick(int16_t value) { return static_cast<uint8_t>((int32_t{value} + 32768) * 100 / 65535); }
 
 }  // namespace
 
 ContFrontEnd::ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audio, SDL_GameController* pad,
-                           const PsfFont& font)
-    : machine_(machine), video_(video), audio_(audio), pad_(pad), font_(font), origin_(Clock::now()) {
+                           const PsfFont& font, Clock::time_point started)
+    : machine_(machine), video_(video), audio_(audio), pad_(pad), font_(font), started_(started), origin_(started) {
   if (pad_) PadChanged();
 }
 
@@ -52,7 +56,13 @@ void ContFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
     ++skipped_frames_;
     return;
   }
-  video_->Show(RenderFrame(frame, font_));
+  if (frame.kind == pc::DisplayFrame::Kind::kGraphics) {
+    video_->ShowIndexed(frame.pixels, frame.dac);
+    if (stats_.first_picture_ms < 0)
+      stats_.first_picture_ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+  } else {
+    video_->Show(RenderFrame(frame, font_));
+  }
   frame_pending_ = false;
   skipped_frames_ = 0;
   ++stats_.frames_shown;
@@ -64,13 +74,19 @@ void ContFrontEnd::OnSamples(const uint8_t* samples, size_t count, uint32_t rate
 }
 
 void ContFrontEnd::OnSync(pc::Time now) {
-  const pc::Time ahead = now - WallTime();
+  pc::Time wall = WallTime();
+  const pc::Time ahead = now - wall;
   if (ahead > kSlack) {
     std::this_thread::sleep_for(std::chrono::nanoseconds(ahead));
+    wall = now;
   } else if (ahead < -kGiveUp) {
     origin_ = Clock::now() - std::chrono::nanoseconds(now);
+    wall = now;
   }
-  Poll();
+  if (wall >= next_poll_) {
+    next_poll_ = wall + kPollEvery;
+    Poll();
+  }
 }
 
 void ContFrontEnd::Poll() {

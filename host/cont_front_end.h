@@ -20,20 +20,24 @@ namespace host {
 struct ContStats {
   unsigned frames_shown = 0;
   double worst_lateness_ms = 0;  // how far behind its machine time a frame was shown
+  double first_picture_ms = -1;  // from the start of the process; -1 when none was shown
 };
 
 class ContFrontEnd : public pc::FrontEnd {
  public:
+  using Clock = std::chrono::steady_clock;
   // `video`, `audio` and `pad` may be null: no window, no sound, no pad.
+  // `started` is when the process started: machine time 0, so the time
+  // the window and sound took to open is made up by the program's first
+  // steps rather than added to them.
   ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audio, SDL_GameController* pad,
-               const PsfFont& font);
+               const PsfFont& font, Clock::time_point started);
   void OnFrame(const pc::DisplayFrame& frame, pc::Time now) override;
   void OnSamples(const uint8_t* samples, size_t count, uint32_t rate, pc::Time now) override;
   void OnSync(pc::Time now) override;
   const ContStats& stats() const { return stats_; }
 
  private:
-  using Clock = std::chrono::steady_clock;
   pc::Time WallTime() const;
   void Poll();
   void Key(const SDL_KeyboardEvent& key);
@@ -44,7 +48,9 @@ class ContFrontEnd : public pc::FrontEnd {
   AudioOut* audio_;
   SDL_GameController* pad_;
   const PsfFont& font_;
+  Clock::time_point started_;
   Clock::time_point origin_;  // the wall clock at machine time 0
+  pc::Time next_poll_ = 0;    // wall time
   uint64_t generation_ = 0;
   bool have_frame_ = false;
   bool frame_pending_ = false;  // a changed picture not yet shown

@@ -23,6 +23,10 @@
 
 namespace {
 
+// As early as this program's own code runs: the start of the process for
+// the time to the first picture, and machine time 0.
+const auto kStarted = host::ContFrontEnd::Clock::now();
+
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
@@ -110,16 +114,22 @@ int main(int argc, char** argv) {
   if (pad) machine.game_port().Attach();
 
   host::ContFrontEnd front_end(machine, video ? &*video : nullptr, audio ? &*audio : nullptr, pad,
-                               font ? *font : no_font);
+                               font ? *font : no_font, kStarted);
   machine.SetFrontEnd(&front_end);
   const int code = machine.Run(ContinueScreen);
   machine.SetFrontEnd(nullptr);
 
   if (machine.CurrentFrame().kind == pc::DisplayFrame::Kind::kText) PrintTextScreen(machine);
   if (stats) {
+    const host::ContStats& figures = front_end.stats();
     std::fprintf(stderr, "frames shown: %u\naudio underruns: %u\nlargest frame lateness: %.1f ms\nCPU time: %.2f s\n",
-                 front_end.stats().frames_shown, audio ? audio->underruns() : 0u,
-                 front_end.stats().worst_lateness_ms, static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+                 figures.frames_shown, audio ? audio->underruns() : 0u, figures.worst_lateness_ms,
+                 static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+    if (figures.first_picture_ms >= 0) {
+      std::fprintf(stderr, "first picture after %.0f ms\n", figures.first_picture_ms);
+    } else {
+      std::fprintf(stderr, "first picture: none shown\n");
+    }
   }
 
   if (pad) SDL_GameControllerClose(pad);

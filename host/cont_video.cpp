@@ -1,10 +1,24 @@
 #include "host/cont_video.h"
 
-#include <algorithm>
-
 namespace host {
+namespace {
+
+constexpr int kGraphicsWidth = 320;
+constexpr int kGraphicsHeight = 200;
+
+uint32_t Xrgb(uint8_t r, uint8_t g, uint8_t b) { return uint32_t{r} << 16 | uint32_t{g} << 8 | b; }
+
+// Surfaces whose pixels the scaler may write as they are.
+bool IsXrgb(const SDL_Surface& surface) {
+  return surface.format->format == SDL_PIXELFORMAT_RGB888 || surface.format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
 
 bool VideoOut::Open(std::string& error) {
+  // SDL would otherwise put the window's surface on a GPU texture, which
+  // without a GPU means emulating one on the CPU for every frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -19,85 +33,99 @@ bool VideoOut::Open(std::string& error) {
   }
   window_ = SDL_CreateWindow("cont", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) {
+  if (!window_ || !SDL_GetWindowSurface(window_)) {
     error = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  // A black picture through the whole path once, so textures and shaders
-  // are made now and not while the machine runs (it would fall behind and
-  // the sound run dry).
-  Show(RgbImage{320, 200, std::vector<uint8_t>(320 * 200 * 3, 0)});
+  // Black until the program shows something.
+  Resize(kGraphicsWidth, kGraphicsHeight);
+  Redraw();
   return true;
 }
 
 VideoOut::~VideoOut() {
-  if (target_) SDL_DestroyTexture(target_);
-  if (source_) SDL_DestroyTexture(source_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (canvas_) SDL_FreeSurface(canvas_);
   if (window_) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 }
 
-// The largest 4:3 rectangle in the middle of the window, in output pixels.
-SDL_Rect VideoOut::Place() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_Rect place{0, 0, w, h};
-  if (w * 3 > h * 4) {
-    place.w = h * 4 / 3;
-  } else {
-    place.h = w * 3 / 4;
-  }
-  place.x = (w - place.w) / 2;
-  place.y = (h - place.h) / 2;
-  return place;
+void VideoOut::Resize(int width, int height) {
+  source_w_ = width;
+  source_h_ = height;
+  source_.assign(static_cast<size_t>(width) * height, 0);
 }
 
-bool VideoOut::Prepare(int width, int height, const SDL_Rect& place) {
-  if (width != source_w_ || height != source_h_) {
-    if (source_) SDL_DestroyTexture(source_);
-    source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!source_) return false;
-    SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
-    source_w_ = width;
-    source_h_ = height;
-  }
-  const int factor = std::max({1, (place.w + width - 1) / width, (place.h + height - 1) / height});
-  if (width * factor != target_w_ || height * factor != target_h_) {
-    if (target_) SDL_DestroyTexture(target_);
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width * factor,
-                                height * factor);
-    if (!target_) return false;
-    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
-    target_w_ = width * factor;
-    target_h_ = height * factor;
-  }
-  return true;
-}
-
-void VideoOut::Show(const RgbImage& image) {
-  shown_ = image;
+void VideoOut::ShowIndexed(const uint8_t* pixels, const uint8_t* dac) {
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = Xrgb(DacTo8Bit(dac[i * 3]), DacTo8Bit(dac[i * 3 + 1]), DacTo8Bit(dac[i * 3 + 2]));
+  if (source_w_ != kGraphicsWidth || source_h_ != kGraphicsHeight) Resize(kGraphicsWidth, kGraphicsHeight);
+  for (size_t i = 0; i < source_.size(); ++i) source_[i] = colours[pixels[i]];
   Redraw();
 }
 
+void VideoOut::Show(const RgbImage& image) {
+  if (image.width != source_w_ || image.height != source_h_) Resize(image.width, image.height);
+  const uint8_t* in = image.rgb.data();
+  for (uint32_t& pixel : source_) {
+    pixel = Xrgb(in[0], in[1], in[2]);
+    in += 3;
+  }
+  Redraw();
+}
+
+// The largest 4:3 rectangle in the middle of a window of this many pixels.
+SDL_Rect VideoOut::Place(int width, int height) const {
+  SDL_Rect place{0, 0, width, height};
+  if (width * 3 > height * 4) {
+    place.w = height * 4 / 3;
+  } else {
+    place.h = width * 3 / 4;
+  }
+  place.x = (width - place.w) / 2;
+  place.y = (height - place.h) / 2;
+  return place;
+}
+
 void VideoOut::Redraw() {
-  if (!renderer_ || shown_.width == 0) return;
-  const SDL_Rect place = Place();
-  if (place.w <= 0 || place.h <= 0 || !Prepare(shown_.width, shown_.height, place)) return;
-  SDL_UpdateTexture(source_, nullptr, shown_.rgb.data(), shown_.width * 3);
-  SDL_SetRenderTarget(renderer_, target_);
-  SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, target_, nullptr, &place);
-  SDL_RenderPresent(renderer_);
+  if (!window_ || source_w_ == 0) return;
+  // A resize replaces the window's surface; this gives the current one.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const SDL_Rect place = Place(surface->w, surface->h);
+  if (place.w <= 0 || place.h <= 0) return;
+  scaler_.Prepare(source_w_, source_h_, place.w, place.h);
+
+  // The bars either side of the picture.
+  const SDL_Rect bars[] = {{0, 0, surface->w, place.y},
+                           {0, place.y + place.h, surface->w, surface->h - place.y - place.h},
+                           {0, place.y, place.x, place.h},
+                           {place.x + place.w, place.y, surface->w - place.x - place.w, place.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0));
+
+  if (IsXrgb(*surface)) {
+    if (SDL_LockSurface(surface) != 0) return;
+    auto* pixels = static_cast<uint8_t*>(surface->pixels) + place.y * surface->pitch + place.x * 4;
+    scaler_.Scale(source_.data(), reinterpret_cast<uint32_t*>(pixels), surface->pitch / 4);
+    SDL_UnlockSurface(surface);
+  } else {
+    if (canvas_ && (canvas_->w != place.w || canvas_->h != place.h)) {
+      SDL_FreeSurface(canvas_);
+      canvas_ = nullptr;
+    }
+    if (!canvas_) canvas_ = SDL_CreateRGBSurfaceWithFormat(0, place.w, place.h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!canvas_) return;
+    scaler_.Scale(source_.data(), static_cast<uint32_t*>(canvas_->pixels), canvas_->pitch / 4);
+    SDL_Rect to = place;
+    SDL_BlitSurface(canvas_, nullptr, surface, &to);
+  }
+  SDL_UpdateWindowSurface(window_);
 }
 
 void VideoOut::ToggleFullScreen() {
@@ -108,14 +136,14 @@ void VideoOut::ToggleFullScreen() {
 }
 
 bool VideoOut::ToMouse(int window_x, int window_y, int16_t& x, int16_t& y) const {
-  if (!renderer_) return false;
-  // Window coordinates are in points; the place is in output pixels.
+  if (!window_) return false;
+  // Window coordinates are in points; the place is in pixels.
   int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
   SDL_GetWindowSize(window_, &points_w, &points_h);
-  SDL_GetRendererOutputSize(renderer_, &pixels_w, &pixels_h);
+  SDL_GetWindowSizeInPixels(window_, &pixels_w, &pixels_h);
   if (points_w <= 0 || points_h <= 0) return false;
   const int px = window_x * pixels_w / points_w, py = window_y * pixels_h / points_h;
-  const SDL_Rect place = Place();
+  const SDL_Rect place = Place(pixels_w, pixels_h);
   if (px < place.x || py < place.y || px >= place.x + place.w || py >= place.y + place.h) return false;
   x = static_cast<int16_t>((px - place.x) * 640 / place.w);
   y = static_cast<int16_t>((py - place.y) * 200 / place.h);

@@ -1,14 +1,16 @@
-// The window: the displayed frame at 4:3, letterboxed, with sharp pixels.
-// The picture is first enlarged by a whole number with nearest-neighbour
-// into a render target at least as large as its place in the window, then
-// scaled down to that place linearly, so edges stay crisp without uneven
-// pixel widths.
+// The window: the displayed frame at 4:3, letterboxed, with sharp pixels
+// (see cont_scale.h). Drawn on the CPU into the window's own surface and
+// handed to the display as it is: a few changed frames a second need no
+// GPU, and without one a GPU emulation would cost far more than this.
 #pragma once
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "host/cont_scale.h"
 #include "host/frame_render.h"
 
 namespace host {
@@ -18,8 +20,11 @@ class VideoOut {
   // False (with SDL's reason in `error`) when there is no display.
   bool Open(std::string& error);
   ~VideoOut();
-  // Shows `image` and keeps it for redrawing after resizes.
+  // A mode 13h frame: 320x200 palette indices through the DAC's 6-bit
+  // colours.
+  void ShowIndexed(const uint8_t* pixels, const uint8_t* dac);
   void Show(const RgbImage& image);
+  // Draws the kept frame again, at the window's current size.
   void Redraw();
   void ToggleFullScreen();
   // A window position in the driver's units (0..639 x 0..199); false when
@@ -30,16 +35,17 @@ class VideoOut {
   static constexpr int kWindowHeight = 720;
 
  private:
-  SDL_Rect Place() const;
-  bool Prepare(int width, int height, const SDL_Rect& place);
+  void Resize(int width, int height);
+  SDL_Rect Place(int width, int height) const;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* source_ = nullptr;  // the frame at its own size
-  SDL_Texture* target_ = nullptr;  // the frame enlarged by a whole number
+  // Used only when the window's pixels are not 32-bit XRGB: drawn here,
+  // then converted by SDL into the window.
+  SDL_Surface* canvas_ = nullptr;
+  // The frame kept for redrawing, as XRGB8888.
+  std::vector<uint32_t> source_;
   int source_w_ = 0, source_h_ = 0;
-  int target_w_ = 0, target_h_ = 0;
-  RgbImage shown_;
+  SharpScaler scaler_;
 };
 
 }  // namespace host

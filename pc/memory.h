@@ -4,10 +4,10 @@
 // screen at B800:0000 and the program heap.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "pc/types.h"
+#include "pc/zeroed_bytes.h"
 
 namespace pc {
 
@@ -20,7 +20,7 @@ class Memory {
   const uint8_t* data() const { return bytes_.data(); }
 
  private:
-  std::array<uint8_t, kSize> bytes_{};
+  ZeroedBytes bytes_{kSize};
 };
 
 // A run of bytes from seg:ofs, its offset wrapping at the end of the segment,

@@ -70,7 +70,7 @@ Time Vga::RetraceStart(int64_t index) {
   return whole * kRetraceNumerator + rest * kRetraceNumerator / kRetraceHzTimes1000;
 }
 
-Vga::Vga() : memory_(kMemorySize, 0), next_retrace_(RetraceStart(1)) {
+Vga::Vga() : next_retrace_(RetraceStart(1)) {
   LoadDefaultPalette(mode_);
 }
 
@@ -218,8 +218,8 @@ void Vga::SetMode(uint8_t mode, bool clear) {
     // Mode 12h clears its four 64 KiB planes, mode 13h its one window. The
     // text screen of mode 3 lives in the arena at B800h, which the BIOS
     // clears itself.
-    if (mode == 0x12) std::fill_n(memory_.begin(), 4 * kBankSize, uint8_t{0});
-    if (mode == 0x13) std::fill_n(memory_.begin(), kBankSize, uint8_t{0});
+    if (mode == 0x12) std::fill_n(memory_.data(), 4 * kBankSize, uint8_t{0});
+    if (mode == 0x13) std::fill_n(memory_.data(), kBankSize, uint8_t{0});
   }
   segment_select_ = 0;
   trident_bank_reg_ = 0x02;

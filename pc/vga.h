@@ -9,9 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "pc/device.h"
+#include "pc/zeroed_bytes.h"
 
 namespace pc {
 
@@ -61,7 +61,7 @@ class Vga : public Device {
   void LoadDefaultPalette(uint8_t mode);
   uint8_t InputStatus() const;
 
-  std::vector<uint8_t> memory_;
+  ZeroedBytes memory_{kMemorySize};
   std::array<uint8_t, 768> dac_{};
   uint16_t dac_write_pos_ = 0;  // entry * 3 + component
   uint16_t dac_read_pos_ = 0;
