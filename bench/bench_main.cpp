@@ -2,6 +2,7 @@
 // library's own output it prints the figures derived from the runs and,
 // with --benchmark_out=FILE, adds them to the JSON file as "figures".
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <iostream>
@@ -17,6 +18,8 @@ bench::RunTable g_runs;
 
 class CollectingConsoleReporter : public benchmark::ConsoleReporter {
  public:
+  // Colour only on a terminal, so a saved log stays plain text.
+  CollectingConsoleReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& reports) override {
     for (const Run& run : reports) g_runs.Add(run);
     ConsoleReporter::ReportRuns(reports);

@@ -12,6 +12,7 @@
 #include "bank/bank_stream.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "tests/support/layer_reset.h"
 
 namespace {
 
@@ -34,19 +35,6 @@ std::filesystem::path FuzzDir() {
 
 std::string FirstName;
 
-void ResetBankLayer() {
-  EntrySize = 0;
-  EndOfEntry = false;
-  ProgramName.clear();
-  BankFileName.clear();
-  BankStreamHandle = 0;
-  BankStreamOpen = false;
-  BankStreamSize = 0;
-  Staged = false;
-  StagingCreated = false;
-  PackedSize = 0;
-  UnpackedSize = 0;
-}
 
 // What the loaders do: read a little, jump to a palette at the end, step
 // back over a record, then read to the end.
@@ -86,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t length = std::min<std::size_t>({std::size_t{data[5]}, 12, size - 6});
     FirstName.assign(reinterpret_cast<const char*>(data + 6), length);
   }
-  ResetBankLayer();
+  test::ResetBankLayer();
   pc::MachineConfig config;
   config.directory = FuzzDir();
   config.program_path = "C:\\GAME\\CONT.EXE";

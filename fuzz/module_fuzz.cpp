@@ -11,6 +11,7 @@
 #include "music/player_state.h"
 #include "music/sequencer.h"
 #include "pc/pc.h"
+#include "tests/support/layer_reset.h"
 
 namespace {
 
@@ -18,29 +19,6 @@ constexpr int Blocks = 300;
 uint8_t Device;
 bool Halve;
 
-// Every global of the layers involved back at zero, as at program start.
-void ResetLayers() {
-  MasterVolume = 0;
-  for (MusicChannel& c : MusicChannels) c = MusicChannel{};
-  SequencerPaused = false;
-  PitchClock = 0;
-  BlockLength = 0;
-  RingBuffer = {};
-  RingEnd = 0;
-  WritePos = 0;
-  ModuleLoaded = 0;
-  SongModule = 0;
-  Speed = TickCounter = OrderPos = 0;
-  PatternPos = 0;
-  BreakRow = false;
-  EntrySize = 0;
-  EndOfEntry = false;
-  BankStreamHandle = 0;
-  BankStreamOpen = false;
-  BankStreamSize = 0;
-  Staged = false;
-  StagingCreated = false;
-}
 
 void PlayTune() {
   InitBankNames();
@@ -65,7 +43,7 @@ void PlayTune() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  ResetLayers();
+  test::ResetMusicLayer();
   const uint8_t options = data[0];
   Device = (options & 1) != 0 ? 3 : 2;
   Halve = (options & 2) != 0;

@@ -25,6 +25,7 @@ bool AudioOut::Open(std::string& error) {
   }
   const uint32_t frame_bytes = SDL_AUDIO_BITSIZE(spec_.format) / 8u * spec_.channels;
   target_bytes_ = static_cast<uint32_t>(spec_.freq) * kQueueMs / 1000u * frame_bytes;
+  batch_bytes_ = static_cast<uint32_t>(spec_.freq) * kBatchMs / 1000u * frame_bytes;
   return true;
 }
 
@@ -37,7 +38,12 @@ AudioOut::~AudioOut() {
 }
 
 bool AudioOut::Restream(uint32_t rate) {
-  if (stream_) SDL_FreeAudioStream(stream_);
+  if (stream_) {
+    // What the old rate left behind still plays.
+    SDL_AudioStreamFlush(stream_);
+    Queue();
+    SDL_FreeAudioStream(stream_);
+  }
   stream_ = SDL_NewAudioStream(AUDIO_U8, 1, static_cast<int>(rate), spec_.format, spec_.channels, spec_.freq);
   stream_rate_ = stream_ ? rate : 0;
   return stream_ != nullptr;
@@ -46,14 +52,20 @@ bool AudioOut::Restream(uint32_t rate) {
 void AudioOut::Play(const uint8_t* samples, std::size_t count, uint32_t rate) {
   if (device_ == 0 || count == 0 || rate == 0) return;
   if (rate != stream_rate_ && !Restream(rate)) return;
+  if (SDL_AudioStreamPut(stream_, samples, static_cast<int>(count)) != 0) return;
+  // The card hands over every millisecond; the device is locked to queue,
+  // so that happens only once a few milliseconds have gathered.
+  if (SDL_AudioStreamAvailable(stream_) >= static_cast<int>(batch_bytes_)) Queue();
+}
+
+void AudioOut::Queue() {
+  const int available = SDL_AudioStreamAvailable(stream_);
+  if (available <= 0) return;
   if (playing_ && SDL_GetQueuedAudioSize(device_) == 0) {
     ++underruns_;
     SDL_PauseAudioDevice(device_, 1);
     playing_ = false;
   }
-  if (SDL_AudioStreamPut(stream_, samples, static_cast<int>(count)) != 0) return;
-  const int available = SDL_AudioStreamAvailable(stream_);
-  if (available <= 0) return;
   converted_.resize(static_cast<std::size_t>(available));
   const int got = SDL_AudioStreamGet(stream_, converted_.data(), available);
   if (got > 0) SDL_QueueAudio(device_, converted_.data(), static_cast<uint32_t>(got));

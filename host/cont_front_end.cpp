@@ -11,8 +11,14 @@
 namespace host {
 namespace {
 
-// The machine may run this far ahead of the wall clock before it sleeps.
-constexpr pc::Time kSlack = pc::kMillisecond;
+// The machine runs this far ahead of the wall clock before it sleeps
+// until the wall clock catches up. Each sleep is a wakeup of the host, and
+// nothing the player sees or hears needs finer steps: a changed picture
+// waits for its own moment (OnFrame), the sound is queued tens of
+// milliseconds ahead, and window events wake the sleep at once.
+constexpr pc::Time kAhead = 8 * pc::kMillisecond;
+// A changed picture this far ahead of the wall clock waits for it.
+constexpr pc::Time kFrameEarly = pc::kMillisecond / 2;
 // When the host falls further behind than this (the window was dragged,
 // the process stopped), the lost time is given up rather than raced
 // through, so the sound does not pile up.
@@ -24,8 +30,8 @@ constexpr pc::Time kGiveUp = 250 * pc::kMillisecond;
 constexpr pc::Time kFrameBehind = 15 * pc::kMillisecond;
 constexpr int kMaxSkippedFrames = 4;
 
-// Window and pad events are fetched this often: far quicker than the
-// program's 54 Hz look at its keys, and cheap next to every millisecond.
+// While the machine is behind and never sleeps, events are still fetched
+// this often.
 constexpr pc::Time kPollEvery = 4 * pc::kMillisecond;
 
 uint8_t AxisToStick(int16_t value) { return static_cast<uint8_t>((int32_t{value} + 32768) * 100 / 65535); }
@@ -36,6 +42,9 @@ ContFrontEnd::ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audi
                            const PsfFont& font, Clock::time_point started)
     : machine_(machine), video_(video), audio_(audio), pad_(pad), font_(font), started_(started), origin_(started) {
   if (pad_) PadChanged();
+  // SDL can block on the window's events only with no stick to poll;
+  // without a window, or with a pad, the front end sleeps on its own.
+  wait_on_events_ = video_ && !pad_;
 }
 
 pc::Time ContFrontEnd::WallTime() const {
@@ -49,9 +58,13 @@ void ContFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
     frame_pending_ = true;
   }
   if (!video_ || !frame_pending_) return;
+  pc::Time late = WallTime() - now;
+  if (late < -kFrameEarly) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(-late));
+    late = WallTime() - now;
+  }
   // Drawing takes host time the machine then has to make up; while it is
   // behind, a few pictures are left out so that the sound keeps flowing.
-  const pc::Time late = WallTime() - now;
   if (late > kFrameBehind && skipped_frames_ < kMaxSkippedFrames) {
     ++skipped_frames_;
     return;
@@ -74,54 +87,67 @@ void ContFrontEnd::OnSamples(const uint8_t* samples, size_t count, uint32_t rate
 }
 
 void ContFrontEnd::OnSync(pc::Time now) {
-  pc::Time wall = WallTime();
-  const pc::Time ahead = now - wall;
-  if (ahead > kSlack) {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(ahead));
-    wall = now;
+  const pc::Time ahead = now - WallTime();
+  if (ahead > kAhead) {
+    WaitUntil(now);
   } else if (ahead < -kGiveUp) {
     origin_ = Clock::now() - std::chrono::nanoseconds(now);
-    wall = now;
-  }
-  if (wall >= next_poll_) {
-    next_poll_ = wall + kPollEvery;
+  } else if (now - ahead >= next_poll_) {
     Poll();
   }
 }
 
-void ContFrontEnd::Poll() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_QUIT:
-        machine_.RequestClose();
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        Key(event.key);
-        break;
-      case SDL_WINDOWEVENT:
-        if (video_ && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                       event.window.event == SDL_WINDOWEVENT_EXPOSED))
-          video_->Redraw();
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        if (video_) video_->Redraw();
-        break;
-      case SDL_MOUSEMOTION: {
-        int16_t x = 0, y = 0;
-        if (video_ && video_->ToMouse(event.motion.x, event.motion.y, x, y)) machine_.mouse().Move(x, y);
-        break;
-      }
-      case SDL_CONTROLLERAXISMOTION:
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP:
-        if (pad_) PadChanged();
-        break;
-      default:
-        break;
+void ContFrontEnd::WaitUntil(pc::Time wall_time) {
+  for (pc::Time left = wall_time - WallTime(); left > 0; left = wall_time - WallTime()) {
+    if (!wait_on_events_) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+      break;
     }
+    // Whole milliseconds, rounded up: a little late is made up by the
+    // next run, a little early would be a second wakeup.
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>((left + pc::kMillisecond - 1) / pc::kMillisecond))) {
+      // Timed out with every event fetched.
+      next_poll_ = WallTime() + kPollEvery;
+      return;
+    }
+    Handle(event);
+  }
+  Poll();
+}
+
+void ContFrontEnd::Poll() {
+  next_poll_ = WallTime() + kPollEvery;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+}
+
+void ContFrontEnd::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      machine_.RequestClose();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      Key(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (video_ && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                     event.window.event == SDL_WINDOWEVENT_EXPOSED))
+        video_->Redraw();
+      break;
+    case SDL_MOUSEMOTION: {
+      int16_t x = 0, y = 0;
+      if (video_ && video_->ToMouse(event.motion.x, event.motion.y, x, y)) machine_.mouse().Move(x, y);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (pad_) PadChanged();
+      break;
+    default:
+      break;
   }
 }
 

@@ -39,7 +39,11 @@ class ContFrontEnd : public pc::FrontEnd {
 
  private:
   pc::Time WallTime() const;
+  // Sleeps until the wall clock reaches `wall_time`, handling the
+  // window's events meanwhile.
+  void WaitUntil(pc::Time wall_time);
   void Poll();
+  void Handle(const SDL_Event& event);
   void Key(const SDL_KeyboardEvent& key);
   void PadChanged();
 
@@ -51,6 +55,7 @@ class ContFrontEnd : public pc::FrontEnd {
   Clock::time_point started_;
   Clock::time_point origin_;  // the wall clock at machine time 0
   pc::Time next_poll_ = 0;    // wall time
+  bool wait_on_events_ = false;
   uint64_t generation_ = 0;
   bool have_frame_ = false;
   bool frame_pending_ = false;  // a changed picture not yet shown

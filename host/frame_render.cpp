@@ -1,5 +1,7 @@
 #include "host/frame_render.h"
 
+#include <cstring>
+
 namespace host {
 
 namespace {
@@ -23,12 +25,19 @@ RgbImage Black() {
 }
 
 RgbImage Graphics(const pc::DisplayFrame& frame) {
-  RgbImage image = Black();
-  uint8_t* out = image.rgb.data();
-  for (int i = 0; i < kGraphicsWidth * kGraphicsHeight; ++i) {
-    const uint8_t* entry = frame.dac + frame.pixels[i] * 3;
-    for (int c = 0; c < 3; ++c) *out++ = DacTo8Bit(entry[c]);
+  // The 256 colours converted once; each pixel is then one 4-byte store
+  // whose fourth byte the next pixel overwrites.
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* entry = frame.dac + i * 3;
+    colours[i] = uint32_t{DacTo8Bit(entry[0])} | uint32_t{DacTo8Bit(entry[1])} << 8 |
+                 uint32_t{DacTo8Bit(entry[2])} << 16;
   }
+  constexpr int kPixels = kGraphicsWidth * kGraphicsHeight;
+  RgbImage image{kGraphicsWidth, kGraphicsHeight, std::vector<uint8_t>(kPixels * 3 + 1)};
+  uint8_t* out = image.rgb.data();
+  for (int i = 0; i < kPixels; ++i, out += 3) std::memcpy(out, &colours[frame.pixels[i]], 4);
+  image.rgb.pop_back();
   return image;
 }
 

@@ -15,29 +15,36 @@ constexpr uint16_t MaxBlock = 1024;
 
 enum class Pass { Store, Add };
 
-// One channel over the block, kept in host memory while it is mixed.
-void MixChannel(uint8_t* out, uint16_t Count, MixVoice& Voice, Pass pass) {
-  uint16_t pos = Voice.Position.ofs;
+// One channel over the block, kept in host memory while it is mixed. The
+// play position is one 8.8 fixed-point number, so each step is a single
+// addition; its whole part wraps at 64 KiB as the 16-bit offset did.
+template <Pass pass>
+void MixChannel(uint8_t* out, uint16_t Count, MixVoice& Voice) {
+  uint32_t at = uint32_t{Voice.Position.ofs} << 8 | Voice.Fraction;
   uint16_t end = Voice.End;
-  uint8_t fraction = Voice.Fraction;
-  const uint8_t whole = static_cast<uint8_t>(Voice.Step >> 8);
-  const uint8_t part = static_cast<uint8_t>(Voice.Step & 0xFF);
+  const uint32_t step = Voice.Step;
   const int v = Voice.Volume;
+  // Held in locals: the stores into `out` could otherwise alias them.
+  const uint8_t* const sample = pc::SegmentBytes(Voice.Position.seg);
+  const uint16_t loop_start = Voice.LoopStart;
+  const uint16_t loop_length = Voice.LoopLength;
   for (uint16_t i = 0; i < Count; ++i) {
+    uint16_t pos = static_cast<uint16_t>(at >> 8);
     if (pos >= end) {
-      if (Voice.LoopLength == 0) {
+      if (loop_length == 0) {
         if (pass == Pass::Store) std::fill(out + i, out + Count, Silence);
         end = 0;
-        pos = Voice.LoopStart;
+        at = uint32_t{loop_start} << 8 | (at & 0xFF);
         break;
       }
       // The loader keeps every loop inside its sample, so after the wrap
       // the position is below the new end; the part of the step that ran
       // past the old end is dropped.
-      pos = Voice.LoopStart;
-      end = static_cast<uint16_t>(Voice.LoopStart + Voice.LoopLength);
+      pos = loop_start;
+      at = uint32_t{pos} << 8 | (at & 0xFF);
+      end = static_cast<uint16_t>(loop_start + loop_length);
     }
-    const int s = static_cast<int8_t>(pc::PeekB(Voice.Position.seg, pos));
+    const int s = static_cast<int8_t>(sample[pos]);
     // The high byte of the signed 16-bit product: s * v / 256 rounded down.
     const int scaled = static_cast<int16_t>(s * v) >> 8;
     if (pass == Pass::Store) {
@@ -45,13 +52,11 @@ void MixChannel(uint8_t* out, uint16_t Count, MixVoice& Voice, Pass pass) {
     } else {
       out[i] = static_cast<uint8_t>(out[i] + scaled);
     }
-    const unsigned sum = unsigned{fraction} + part;
-    fraction = static_cast<uint8_t>(sum & 0xFF);
-    pos = static_cast<uint16_t>(pos + whole + (sum >> 8));
+    at += step;
   }
-  Voice.Position.ofs = pos;
+  Voice.Position.ofs = static_cast<uint16_t>(at >> 8);
   Voice.End = end;
-  Voice.Fraction = fraction;
+  Voice.Fraction = static_cast<uint8_t>(at & 0xFF);
 }
 
 }  // namespace
@@ -60,7 +65,7 @@ void MixChannel(uint8_t* out, uint16_t Count, MixVoice& Voice, Pass pass) {
 void MixChannelStore(pc::FarPtr Block, uint16_t Count, MixVoice& Voice) {
   std::array<uint8_t, MaxBlock> out;
   Count = std::min(Count, MaxBlock);
-  MixChannel(out.data(), Count, Voice, Pass::Store);
+  MixChannel<Pass::Store>(out.data(), Count, Voice);
   pc::CopyToArena(out.data(), Block, Count);
 }
 
@@ -68,7 +73,7 @@ void MixChannelAdd(pc::FarPtr Block, uint16_t Count, MixVoice& Voice) {
   std::array<uint8_t, MaxBlock> out;
   Count = std::min(Count, MaxBlock);
   pc::CopyFromArena(Block, out.data(), Count);
-  MixChannel(out.data(), Count, Voice, Pass::Add);
+  MixChannel<Pass::Add>(out.data(), Count, Voice);
   pc::CopyToArena(out.data(), Block, Count);
 }
 

@@ -105,26 +105,7 @@ void Dma::Write(uint16_t offset, uint8_t value) {
   }
 }
 
-bool Dma::Transfer(int channel, uint8_t& byte) {
-  Channel& c = channels_[channel & 3];
-  if (c.masked || (command_ & 0x04)) return false;
-  // The only device on these channels is the sound card, an output device:
-  // every transfer is taken as a read from memory.
-  byte = memory_.At(address(channel));
-  c.address = static_cast<uint16_t>((c.mode & 0x20) ? c.address - 1 : c.address + 1);
-  const bool terminal = c.count == 0;
-  c.count = static_cast<uint16_t>(c.count - 1);
-  if (terminal) {
-    status_ |= static_cast<uint8_t>(1 << (channel & 3));
-    if (c.mode & 0x10) {
-      c.address = c.base_address;
-      c.count = c.base_count;
-    } else {
-      c.masked = true;
-    }
-  }
-  return true;
-}
+bool Dma::Transfer(int channel, uint8_t& byte) { return Transfer(channel, &byte, 1) == 1; }
 
 uint16_t Dma::Transfer(int channel, uint8_t* bytes, uint16_t count) {
   Channel& c = channels_[channel & 3];

@@ -265,17 +265,26 @@ Device* Route(const Machine::State& s, uint16_t port, uint16_t& offset) {
 
 }  // namespace
 
-uint8_t Machine::PortIn(uint16_t port) {
+// One ISA bus cycle. The common case, a poll while nothing falls due: no
+// device event can have raised a line since the last boundary, so there is
+// nothing new to deliver either.
+void Machine::BusCycle() {
   State& s = *state_;
-  // The common case, a poll while nothing falls due: no device event can
-  // have raised a line since the last boundary, so there is nothing new to
-  // deliver either.
   const Time t = s.now + kMicrosecond;
   if (t < s.next_due) {
     s.now = t;
   } else {
     AdvanceTo(t);
   }
+}
+
+uint8_t Machine::PortIn(uint16_t port) {
+  State& s = *state_;
+  BusCycle();
+  // The retrace waits poll this port hundreds of thousands of times a run;
+  // BusCycle has brought every event due, so the status needs no more.
+  // Reading it changes no schedule.
+  if (port == 0x3DA) return s.vga.PollInputStatus(s.now);
   uint16_t offset = 0;
   Device* device = Route(s, port, offset);
   if (!device) return 0xFF;  // nothing drives the bus
@@ -290,12 +299,7 @@ uint8_t Machine::PortIn(uint16_t port) {
 
 void Machine::PortOut(uint16_t port, uint8_t value) {
   State& s = *state_;
-  const Time t = s.now + kMicrosecond;
-  if (t < s.next_due) {
-    s.now = t;
-  } else {
-    AdvanceTo(t);
-  }
+  BusCycle();
   uint16_t offset = 0;
   Device* device = Route(s, port, offset);
   if (!device) return;

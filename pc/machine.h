@@ -104,6 +104,8 @@ class Machine {
   struct State;  // defined in machine.cpp
 
  private:
+  void BusCycle();  // the 1 us every port access costs
+
   std::unique_ptr<State> state_;
   uint8_t* arena_ = nullptr;
 };

@@ -24,6 +24,10 @@ inline uint8_t PeekB(uint16_t seg, uint16_t ofs) { return detail::arena[uint32_t
 void PokeB(uint16_t seg, uint16_t ofs, uint8_t value);
 uint16_t PeekW(uint16_t seg, uint16_t ofs);  // little-endian
 void PokeW(uint16_t seg, uint16_t ofs, uint16_t value);
+// The 64 KiB that seg:0000 to seg:FFFF reach, for reading in a tight loop:
+// the arena runs 64 KiB past 1 MiB, so any 16-bit offset from it stays
+// inside.
+inline const uint8_t* SegmentBytes(uint16_t seg) { return &detail::arena[uint32_t{seg} * 16u]; }
 inline uint8_t PeekB(FarPtr p) { return PeekB(p.seg, p.ofs); }
 inline void PokeB(FarPtr p, uint8_t v) { PokeB(p.seg, p.ofs, v); }
 // Block moves and fills (Pascal's Move and FillChar), offsets wrapping per

@@ -168,15 +168,6 @@ void Vga::CrossRetraces(Time now) {
 
 Time Vga::NextEvent() const { return next_retrace_; }
 
-uint8_t Vga::InputStatus() const {
-  // The program polls this in tight loops: two subtractions, no division.
-  const Time since = now_ - last_retrace_;
-  uint8_t status = 0;
-  if (since < kSyncLength) status |= 0x08;
-  if (since < kBlankLength - kBlankLead || next_retrace_ - now_ <= kBlankLead) status |= 0x01;
-  return status;
-}
-
 void Vga::LoadDefaultPalette(uint8_t mode) {
   dac_.fill(0);
   if (mode == 0x13) {

@@ -55,11 +55,26 @@ class Vga : public Device {
   // Start of retrace `index` (index 1 is the first after power-on).
   static Time RetraceStart(int64_t index);
 
+  // Input status (3DAh) at `now` when no retrace falls due before it: the
+  // program polls it in tight loops, so the machine reads it without the
+  // general register path. Bit 3 vertical sync, bit 0 vertical blanking.
+  uint8_t PollInputStatus(Time now) {
+    now_ = now;
+    return InputStatus();
+  }
+
  private:
   // Starts every retrace up to `now`, oldest first.
   void CrossRetraces(Time now);
   void LoadDefaultPalette(uint8_t mode);
-  uint8_t InputStatus() const;
+  // Two subtractions and compares, no division.
+  uint8_t InputStatus() const {
+    const Time since = now_ - last_retrace_;
+    uint8_t status = 0;
+    if (since < kSyncLength) status |= 0x08;
+    if (since < kBlankLength - kBlankLead || next_retrace_ - now_ <= kBlankLead) status |= 0x01;
+    return status;
+  }
 
   ZeroedBytes memory_{kMemorySize};
   std::array<uint8_t, 768> dac_{};

@@ -18,23 +18,12 @@
 #include "pc/memory.h"
 #include "pc/pc.h"
 #include "tools/lib/bank_file.h"
+#include "tests/support/layer_reset.h"
 
 inline std::function<void()>* BankTestBody = nullptr;
 inline void RunBankTestBody() { (*BankTestBody)(); }
 
-inline void ResetBankLayer() {
-  EntrySize = 0;
-  EndOfEntry = false;
-  ProgramName.clear();
-  BankFileName.clear();
-  BankStreamHandle = 0;
-  BankStreamOpen = false;
-  BankStreamSize = 0;
-  Staged = false;
-  StagingCreated = false;
-  PackedSize = 0;
-  UnpackedSize = 0;
-}
+using test::ResetBankLayer;
 
 // Bytes that pack poorly and show any misplaced byte: a small LCG.
 inline std::vector<uint8_t> NoiseBytes(std::size_t size, uint32_t seed) {

@@ -26,11 +26,13 @@
 #include "pc/pc.h"
 #include "pc/vga.h"
 #include "tools/lib/bank_file.h"
+#include "tests/support/layer_reset.h"
 
 inline std::function<void()>* RunningBody = nullptr;
 inline void RunBody() { (*RunningBody)(); }
 
 inline void ResetGfxLayer() {
+  test::ResetBankLayer();
   std::memset(&ConfigRecord, 0, sizeof ConfigRecord);
   std::memset(FrameSegments, 0, sizeof FrameSegments);
   for (pc::FarPtr& slot : IconTable) slot = {};

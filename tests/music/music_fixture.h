@@ -27,37 +27,9 @@
 #include "tests/support/temp_dir.h"
 #include "tools/lib/bank_file.h"
 #include "tools/lib/module_writer.h"
+#include "tests/support/layer_reset.h"
 
-inline void ResetMusicLayer() {
-  MasterVolume = 0;
-  for (MusicChannel& c : MusicChannels) c = MusicChannel{};
-  SequencerPaused = false;
-  std::memset(StepTable, 0, sizeof StepTable);
-  PitchClock = 0;
-  BlockLength = 0;
-  RingBuffer = {};
-  RingEnd = 0;
-  WritePos = 0;
-  ModuleLoaded = 0;
-  SongModule = 0;
-  Speed = TickCounter = OrderPos = 0;
-  PatternPos = 0;
-  BreakRow = false;
-  OutputRate = 0;
-  SbResetPort = SbReadPort = SbWritePort = SbAvailPort = 0;
-  DmaPage = 0;
-  DmaAddress = 0;
-  std::memset(&ConfigRecord, 0, sizeof ConfigRecord);
-  EntrySize = 0;
-  EndOfEntry = false;
-  ProgramName.clear();
-  BankFileName.clear();
-  BankStreamHandle = 0;
-  BankStreamOpen = false;
-  BankStreamSize = 0;
-  Staged = false;
-  StagingCreated = false;
-}
+using test::ResetMusicLayer;
 
 // A sample of `length` bytes whose expanded values are all `value` (a
 // multiple of 16 survives the 4-bit storage unchanged).
