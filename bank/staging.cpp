@@ -24,6 +24,21 @@ alignas(16) char DecoderState[kExplodeWorkSize];
 
 uint16_t StagingHandle;
 
+// The decoder's output collects in the work area behind the input chunk and
+// goes to the file in few large writes rather than one per 4 KiB chunk; the
+// file ends up the same.
+constexpr uint16_t kGatherStart = 2048;
+constexpr uint16_t kGatherSize = kDecoderWorkAreaSize - kGatherStart;
+uint16_t Gathered;
+
+void FlushGathered() {
+  if (Gathered == 0) return;
+  uint16_t done = 0;
+  pc::DosWrite(StagingHandle, {DecoderWorkArea.seg, static_cast<uint16_t>(DecoderWorkArea.ofs + kGatherStart)},
+               Gathered, done);
+  Gathered = 0;
+}
+
 // A Halt raised while the decoder runs (an interrupt handler ending the
 // program inside a DOS call) must not unwind through the library's C
 // frames; it is held, the decoder is starved, and it is raised again once
@@ -47,9 +62,13 @@ void StageEntry() {
   StagingCreated = pc::DosCreate(StagingFileName(), StagingHandle) == 0;
   PackedRead = 0;
   PendingHalt = nullptr;
+  Gathered = 0;
   explode(ReadPackedChunk, WriteUnpackedChunk, DecoderState, nullptr);
   if (PendingHalt) std::rethrow_exception(std::exchange(PendingHalt, nullptr));
-  if (StagingCreated) pc::DosClose(StagingHandle);
+  if (StagingCreated) {
+    FlushGathered();
+    pc::DosClose(StagingHandle);
+  }
   pc::FreeMem(DecoderWorkArea, kDecoderWorkAreaSize);
 }
 
@@ -61,7 +80,7 @@ namespace {
 unsigned int ReadPackedChunk(char* Buf, unsigned int* Size, void*) {
   if (PendingHalt || PackedRead >= PackedSize) return 0;
   try {
-    const auto want = static_cast<uint16_t>(std::min<unsigned int>(*Size, kDecoderWorkAreaSize));
+    const auto want = static_cast<uint16_t>(std::min<unsigned int>(*Size, kGatherStart));
     uint16_t n = 0;
     if (pc::DosRead(BankStreamHandle, DecoderWorkArea, want, n) != 0) n = 0;
     pc::CopyFromArena(DecoderWorkArea, Buf, n);
@@ -80,10 +99,11 @@ void WriteUnpackedChunk(char* Buf, unsigned int* Size, void*) {
   try {
     unsigned int left = *Size;
     while (left > 0) {
-      const auto piece = static_cast<uint16_t>(std::min<unsigned int>(left, kDecoderWorkAreaSize));
-      pc::CopyToArena(Buf, DecoderWorkArea, piece);
-      uint16_t done = 0;
-      pc::DosWrite(StagingHandle, DecoderWorkArea, piece, done);
+      if (Gathered == kGatherSize) FlushGathered();
+      const auto piece = static_cast<uint16_t>(std::min<unsigned int>(left, kGatherSize - Gathered));
+      pc::CopyToArena(Buf, {DecoderWorkArea.seg, static_cast<uint16_t>(DecoderWorkArea.ofs + kGatherStart + Gathered)},
+                      piece);
+      Gathered = static_cast<uint16_t>(Gathered + piece);
       Buf += piece;
       left -= piece;
     }

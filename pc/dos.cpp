@@ -61,6 +61,13 @@ uint16_t Dos::Lookup(const std::string& name, std::string& found) const {
   found.clear();
   if (name.find_first_of("/\\:") != std::string::npos) return kDosPathNotFound;
   if (name.empty() || name.find('\0') != std::string::npos) return kDosFileNotFound;
+  // The exact name wins whenever it is there; only a miss needs the whole
+  // listing.
+  struct stat st {};
+  if (lstat((directory_ / name).c_str(), &st) == 0) {
+    found = name;
+    return 0;
+  }
   const std::string wanted = Lower(name);
   std::error_code error;
   for (std::filesystem::directory_iterator it(directory_, error), end; !error && it != end;
