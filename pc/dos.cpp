@@ -96,6 +96,7 @@ uint16_t Dos::NewHandle(int fd, uint16_t& handle) {
   for (int i = 0; i < kHandles; ++i) {
     if (fds_[i] < 0) {
       fds_[i] = fd;
+      positions_[i] = 0;
       handle = static_cast<uint16_t>(kFirstHandle + i);
       return 0;
     }
@@ -146,11 +147,13 @@ uint16_t Dos::Read(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t& don
   for (int i = 0; i < run.pieces; ++i) {
     uint32_t got = 0;
     while (got < run.piece[i].count) {
-      const ssize_t n = read(*fd, memory_.data() + run.piece[i].linear + got, run.piece[i].count - got);
+      const ssize_t n = pread(*fd, memory_.data() + run.piece[i].linear + got, run.piece[i].count - got,
+                              Position(fd));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return kDosAccessDenied;
       if (n == 0) break;
       got += static_cast<uint32_t>(n);
+      Position(fd) += n;
     }
     done = static_cast<uint16_t>(done + got);
     if (got < run.piece[i].count) break;  // end of file
@@ -163,18 +166,19 @@ uint16_t Dos::Write(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t& do
   int* fd = Slot(handle);
   if (!fd) return kDosBadHandle;
   if (count == 0) {  // DOS: a write of nothing cuts the file at the position
-    const off_t at = lseek(*fd, 0, SEEK_CUR);
-    if (at < 0 || ftruncate(*fd, at) != 0) return kDosAccessDenied;
+    if (ftruncate(*fd, Position(fd)) != 0) return kDosAccessDenied;
     return 0;
   }
   const ArenaRun run = SplitRun(buffer, count);
   for (int i = 0; i < run.pieces; ++i) {
     uint32_t put = 0;
     while (put < run.piece[i].count) {
-      const ssize_t n = write(*fd, memory_.data() + run.piece[i].linear + put, run.piece[i].count - put);
+      const ssize_t n = pwrite(*fd, memory_.data() + run.piece[i].linear + put, run.piece[i].count - put,
+                               Position(fd));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return kDosAccessDenied;
       put += static_cast<uint32_t>(n);
+      Position(fd) += n;
       done = static_cast<uint16_t>(done + n);
     }
   }
@@ -184,10 +188,18 @@ uint16_t Dos::Write(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t& do
 uint16_t Dos::Seek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& position) {
   int* fd = Slot(handle);
   if (!fd) return kDosBadHandle;
-  const int whence = from == SeekFrom::kStart ? SEEK_SET : from == SeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
-  const off_t at = lseek(*fd, offset, whence);
+  int64_t base = 0;
+  if (from == SeekFrom::kCurrent) {
+    base = Position(fd);
+  } else if (from == SeekFrom::kEnd) {
+    struct stat st {};
+    if (fstat(*fd, &st) != 0) return kSeekError;
+    base = st.st_size;
+  }
+  const int64_t at = base + offset;
   // Before the start of the file: refused rather than wrapped to 4 GiB.
   if (at < 0) return kSeekError;
+  Position(fd) = at;
   position = static_cast<uint32_t>(at);
   return 0;
 }

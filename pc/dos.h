@@ -42,10 +42,15 @@ class Dos {
   uint16_t Lookup(const std::string& name, std::string& found) const;
   int* Slot(uint16_t handle);
   uint16_t NewHandle(int fd, uint16_t& handle);
+  // The file position of the handle whose descriptor `fd` points into fds_.
+  int64_t& Position(const int* fd) { return positions_[fd - fds_.data()]; }
 
   std::filesystem::path directory_;
   Memory& memory_;
   std::array<int, kHandles> fds_;
+  // Each handle's position, kept here so that seeks, which the loaders make
+  // for every record, cost no system call; reads and writes go to it.
+  std::array<int64_t, kHandles> positions_{};
 };
 
 }  // namespace pc
