@@ -34,6 +34,27 @@ constexpr int kMaxSkippedFrames = 4;
 // this often.
 constexpr pc::Time kPollEvery = 4 * pc::kMillisecond;
 
+// Until the first picture the player sees a black window and hears
+// nothing (the delay calibration, the joystick detection, the loading), so
+// the machine runs that part as fast as it can and the pacing starts from
+// the picture. A program that shows no picture is paced from this machine
+// time on all the same.
+constexpr pc::Time kLongestStart = 500 * pc::kMillisecond;
+
+bool ShowsSomething(const pc::DisplayFrame& frame) {
+  if (frame.kind == pc::DisplayFrame::Kind::kText) {  // an abort line, say
+    for (int i = 0; i < 80 * 25; ++i)
+      if (frame.text[2 * i] != ' ' && frame.text[2 * i] != 0) return true;
+    return false;
+  }
+  if (frame.kind != pc::DisplayFrame::Kind::kGraphics) return false;
+  bool lit[256];
+  for (int i = 0; i < 256; ++i) lit[i] = (frame.dac[3 * i] | frame.dac[3 * i + 1] | frame.dac[3 * i + 2]) != 0;
+  for (int i = 0; i < 320 * 200; ++i)
+    if (lit[frame.pixels[i]]) return true;
+  return false;
+}
+
 uint8_t AxisToStick(int16_t value) { return static_cast<uint8_t>((int32_t{value} + 32768) * 100 / 65535); }
 
 }  // namespace
@@ -57,7 +78,9 @@ void ContFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
     generation_ = frame.generation;
     frame_pending_ = true;
   }
-  if (!video_ || !frame_pending_) return;
+  if (starting_ && frame_pending_ && ShowsSomething(frame)) StartPacing(now);
+  // Black until then, as the window already is.
+  if (starting_ || !video_ || !frame_pending_) return;
   pc::Time late = WallTime() - now;
   if (late < -kFrameEarly) {
     std::this_thread::sleep_for(std::chrono::nanoseconds(-late));
@@ -71,7 +94,7 @@ void ContFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
   }
   if (frame.kind == pc::DisplayFrame::Kind::kGraphics) {
     video_->ShowIndexed(frame.pixels, frame.dac);
-    if (stats_.first_picture_ms < 0)
+    if (stats_.first_picture_ms < 0 && !starting_)
       stats_.first_picture_ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
   } else {
     video_->Show(RenderFrame(frame, font_));
@@ -86,7 +109,17 @@ void ContFrontEnd::OnSamples(const uint8_t* samples, size_t count, uint32_t rate
   if (audio_) audio_->Play(samples, count, rate);
 }
 
+void ContFrontEnd::StartPacing(pc::Time now) {
+  starting_ = false;
+  origin_ = Clock::now() - std::chrono::nanoseconds(now);
+}
+
 void ContFrontEnd::OnSync(pc::Time now) {
+  if (starting_) {
+    if (now >= kLongestStart) StartPacing(now);
+    if (WallTime() >= next_poll_) Poll();
+    return;
+  }
   const pc::Time ahead = now - WallTime();
   if (ahead > kAhead) {
     WaitUntil(now);

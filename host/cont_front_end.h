@@ -39,6 +39,9 @@ class ContFrontEnd : public pc::FrontEnd {
 
  private:
   pc::Time WallTime() const;
+  // From here on machine time follows the wall clock, `now` being this
+  // moment.
+  void StartPacing(pc::Time now);
   // Sleeps until the wall clock reaches `wall_time`, handling the
   // window's events meanwhile.
   void WaitUntil(pc::Time wall_time);
@@ -56,6 +59,7 @@ class ContFrontEnd : public pc::FrontEnd {
   Clock::time_point origin_;  // the wall clock at machine time 0
   pc::Time next_poll_ = 0;    // wall time
   bool wait_on_events_ = false;
+  bool starting_ = true;  // before the first picture: not paced
   uint64_t generation_ = 0;
   bool have_frame_ = false;
   bool frame_pending_ = false;  // a changed picture not yet shown
