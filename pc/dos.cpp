@@ -122,7 +122,8 @@ uint16_t Dos::Open(const std::string& name, uint8_t access_mode, uint16_t& handl
     close(fd);
     return kDosAccessDenied;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Only regular files get this far, and O_NONBLOCK means nothing to their
+  // reads and writes, so it may stay.
   return NewHandle(fd, handle);
 }
 
