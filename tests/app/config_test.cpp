@@ -57,6 +57,7 @@ struct FileCase {
   size_t cfg_used;   // bytes of the pattern expected in the record
   size_t top_used;   // bytes of the pattern expected in the score table
 };
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfigLoadTest : public ConfigTest, public ::testing::WithParamInterface<FileCase> {};
 

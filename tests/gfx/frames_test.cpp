@@ -63,6 +63,7 @@ struct PenCase {
   int x0;                 // first column looked at, on row 10
   std::vector<int> row;   // the colours from there
 };
+void PrintTo(const PenCase& c, std::ostream* os) { *os << c.name; }
 
 class TextPen : public FramesTest, public ::testing::WithParamInterface<PenCase> {};
 

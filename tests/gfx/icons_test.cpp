@@ -60,6 +60,7 @@ struct BlitCase {
   uint16_t w, h;
   int16_t x, y;
 };
+void PrintTo(const BlitCase& c, std::ostream* os) { *os << c.name; }
 
 class Clipping : public BlitTest, public ::testing::WithParamInterface<BlitCase> {};
 

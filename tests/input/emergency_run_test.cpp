@@ -17,6 +17,7 @@ struct RunCase {
   const char* name;
   const char* script;
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class EmergencyRunTest : public ::testing::TestWithParam<RunCase> {};
 

@@ -9,6 +9,7 @@ struct AxisCase {
   uint8_t position;
   Time length;
 };
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << "position " << int{c.position}; }
 
 class GamePortAxis : public testing::TestWithParam<AxisCase> {};
 

@@ -46,6 +46,9 @@ struct BankCase {
   uint8_t write_bank;
   uint8_t read_bank;
 };
+void PrintTo(const BankCase& c, std::ostream* os) {
+  *os << (c.index_port == 0 ? "segment select " : "sequencer ") << int{c.value};
+}
 
 class VgaBank : public testing::TestWithParam<BankCase> {};
 
