@@ -15,8 +15,8 @@ void RunError(uint8_t code) { throw HaltSignal{code, true}; }
 
 std::string RunErrorText(uint8_t code) {
   std::string text = "Runtime error " + std::to_string(code);
-  // The original run-time printed only the number and an address; the
-  // reason is our addition for the one error the program can meet.
+  // An address would mean nothing here; the reason is spelt out for the
+  // one run-time error the program can meet.
   if (code == 203) text += ": out of memory";
   return text;
 }
