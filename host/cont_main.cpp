@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/continue_screen.h"
+#include "host/text_screen.h"
 #include "host/cont_audio.h"
 #include "host/cont_front_end.h"
 #include "host/cont_video.h"
@@ -27,36 +28,11 @@ namespace {
 // the time to the first picture, and machine time 0.
 const auto kStarted = host::ContFrontEnd::Clock::now();
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // An abort message is on the text screen, which the window closes with:
 // repeat its lines in the terminal.
 void PrintTextScreen(pc::Machine& machine) {
-  const uint8_t* cells = &machine.memory().At(pc::kTextSeg, 0);
-  for (int row = 0; row < kRows; ++row) {
-    std::string line;
-    std::size_t kept = 0;
-    for (int column = 0; column < kColumns; ++column) {
-      const uint8_t c = cells[(row * kColumns + column) * 2];
-      AppendUtf8(line, c == 0 ? U' ' : host::Cp437ToUnicode(c));
-      if (c != ' ' && c != 0) kept = line.size();
-    }
-    if (kept > 0) std::fprintf(stderr, "%s\n", line.substr(0, kept).c_str());
-  }
+  for (const std::string& line : host::TextScreenRows(&machine.memory().At(pc::kTextSeg, 0)))
+    if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 SDL_GameController* OpenFirstPad() {

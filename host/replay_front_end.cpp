@@ -1,3 +1,4 @@
+#include "host/text_screen.h"
 #include "host/replay_front_end.h"
 
 #include <algorithm>
@@ -16,24 +17,8 @@ namespace host {
 
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-
 void Complain(const std::string& what, const std::filesystem::path& path) {
   std::fprintf(stderr, "cont-replay: cannot write %s %s\n", what.c_str(), path.c_str());
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -115,20 +100,8 @@ bool ReplayFrontEnd::WriteShot(const Shot& shot, const RgbImage& image) {
 }
 
 bool ReplayFrontEnd::WriteText() {
-  const uint8_t* cells = &machine_.memory().At(pc::kTextSeg, 0);
   std::string text;
-  for (int row = 0; row < kRows; ++row) {
-    std::string line;
-    size_t kept = 0;
-    for (int column = 0; column < kColumns; ++column) {
-      const uint8_t c = cells[(row * kColumns + column) * 2];
-      // A cell never written holds 0 and shows as a blank.
-      AppendUtf8(line, c == 0 ? U' ' : Cp437ToUnicode(c));
-      if (c != ' ' && c != 0) kept = line.size();
-    }
-    line.resize(kept);
-    text += line + '\n';
-  }
+  for (const std::string& line : TextScreenRows(&machine_.memory().At(pc::kTextSeg, 0))) text += line + '\n';
   std::ofstream out(*options_.text, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
