@@ -2,6 +2,9 @@
 // with -RUN, it shows the program in an SDL2 window with sound, paced to
 // the wall clock, and exits with the program's exit code. --stats reports
 // the front end's figures on standard error at the end.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -12,12 +15,12 @@
 #include <vector>
 
 #include "app/continue_screen.h"
-#include "host/text_screen.h"
+#include "host/card_placement.h"
 #include "host/cont_audio.h"
 #include "host/cont_front_end.h"
 #include "host/cont_video.h"
 #include "host/psf_font.h"
-#include "host/card_placement.h"
+#include "host/text_screen.h"
 #include "pc/game_port.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -34,6 +37,32 @@ void PrintTextScreen(pc::Machine& machine) {
   for (const std::string& line : host::TextScreenRows(&machine.memory().At(pc::kTextSeg, 0)))
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
 }
+
+// While SDL probes for a display and a sound device, the libraries it tries
+// (ALSA, Wayland) print their own complaints to standard error; the one line
+// that says what is missing is ours.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      std::fflush(stderr);
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
 
 SDL_GameController* OpenFirstPad() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
@@ -66,15 +95,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cont: %s\n", SDL_GetError());
     return 1;
   }
-  std::string error;
+  std::string video_error, audio_error;
   std::optional<host::VideoOut> video(std::in_place);
-  if (!video->Open(error)) {
-    std::fprintf(stderr, "cont: no display (%s), running without a window\n", error.c_str());
+  std::optional<host::AudioOut> audio(std::in_place);
+  bool have_video = false, have_audio = false;
+  {
+    const QuietStderr quiet;
+    have_video = video->Open(video_error);
+    have_audio = audio->Open(audio_error);
+  }
+  if (!have_video) {
+    std::fprintf(stderr, "cont: no display (%s), running without a window\n", video_error.c_str());
     video.reset();
   }
-  std::optional<host::AudioOut> audio(std::in_place);
-  if (!audio->Open(error)) {
-    std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", error.c_str());
+  if (!have_audio) {
+    std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", audio_error.c_str());
     audio.reset();
   }
   SDL_GameController* pad = OpenFirstPad();

@@ -1,5 +1,5 @@
-#include "host/text_screen.h"
 #include "host/replay_front_end.h"
+#include "host/text_screen.h"
 
 #include <algorithm>
 #include <cstdio>
