@@ -1,5 +1,4 @@
 #include "host/replay_front_end.h"
-#include "host/text_screen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "host/png_writer.h"
+#include "host/text_screen.h"
 #include "host/wav_writer.h"
 #include "pc/game_port.h"
 #include "pc/keyboard_controller.h"
