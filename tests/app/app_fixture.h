@@ -9,28 +9,12 @@
 
 #include "app/config.h"
 #include "pc/machine.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/machine_test.h"
 
-class AppTest : public ::testing::Test {
+class AppTest : public test::MachineTest {
  protected:
   AppTest() {
     std::memset(&ConfigRecord, 0, sizeof ConfigRecord);
     std::memset(ScoreTable, 0, sizeof ScoreTable);
   }
-
-  pc::Machine& machine() {
-    if (!machine_) {
-      config_.directory = dir_.path();
-      machine_ = std::make_unique<pc::Machine>(config_);
-    }
-    return *machine_;
-  }
-  int Run(std::function<void()> body) { return test::RunProgram(machine(), std::move(body)); }
-
-  test::TempDir dir_;
-  pc::MachineConfig config_;
-
- private:
-  std::unique_ptr<pc::Machine> machine_;
 };

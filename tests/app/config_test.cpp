@@ -127,7 +127,7 @@ TEST_F(ConfigTest, SaveOfAShortFileWritesItWhole) {
   EXPECT_EQ(test::ReadBytes(dir_ / "ZUNKO.TOP"), Pattern(100, 101));
   // Nothing but the two files is left behind.
   size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
     (void)entry;
     ++files;
   }

@@ -17,11 +17,10 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/pc.h"
-#include "tools/lib/bank_file.h"
 #include "tests/support/layer_reset.h"
+#include "tests/support/machine_test.h"
+#include "tools/lib/bank_file.h"
 
-inline std::function<void()>* BankTestBody = nullptr;
-inline void RunBankTestBody() { (*BankTestBody)(); }
 
 using test::ResetBankLayer;
 
@@ -43,33 +42,11 @@ inline std::vector<uint8_t> TextBytes(std::size_t size) {
   return out;
 }
 
-class BankTest : public ::testing::Test {
+class BankTest : public test::MachineTest {
  protected:
   BankTest() {
     ResetBankLayer();
-    char name[] = "/tmp/bank_test_XXXXXX";
-    dir_ = mkdtemp(name);
     config_.program_path = "C:\\GAME\\CONT.EXE";
-  }
-  ~BankTest() override {
-    machine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-
-  pc::Machine& machine() {
-    if (!machine_) {
-      config_.directory = dir_;
-      machine_ = std::make_unique<pc::Machine>(config_);
-    }
-    return *machine_;
-  }
-
-  int Run(std::function<void()> body) {
-    pc::Machine& m = machine();
-    BankTestBody = &body;
-    const int code = m.Run(RunBankTestBody);
-    BankTestBody = nullptr;
-    return code;
   }
 
   void WriteBank(const std::vector<tools::BankEntry>& entries, const tools::PackOptions& options = {}) {
@@ -77,15 +54,6 @@ class BankTest : public ::testing::Test {
   }
   void WriteRawBank(const std::vector<uint8_t>& bytes) {
     tools::WriteFileAtomic(dir_ / "zunko.-0", bytes);
-  }
-
-  // Row `row` of the colour text screen, characters only, trailing blanks trimmed.
-  std::string TextRow(int row) {
-    std::string text;
-    for (int col = 0; col < 80; ++col) {
-      text += static_cast<char>(machine().memory().At(pc::kTextSeg, static_cast<uint16_t>(row * 160 + col * 2)));
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
   // Runs InitBankNames and BankOpen(name) and expects the abort line.
@@ -98,10 +66,6 @@ class BankTest : public ::testing::Test {
               255);
     EXPECT_EQ(TextRow(2), "  " + line);
   }
-
-  pc::MachineConfig config_;
-  std::filesystem::path dir_;
-  std::unique_ptr<pc::Machine> machine_;
 };
 
 // From inside a program: reads the open entry in chunks of `chunk` bytes

@@ -23,7 +23,7 @@ TEST_F(BankTest, EntryComesBackWholeInAnyLetterCase) {
               }),
               0);
     EXPECT_EQ(got, font);
-    machine_.reset();
+    NewMachine();
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(BankTest, ProgramNameIsThePathsNamePart) {
     EXPECT_EQ(ProgramName, c.name);
     EXPECT_EQ(BankFileName, "zunko.-0");
     EXPECT_EQ(StagingFileName(), std::string(c.name) + ".$$$");
-    machine_.reset();
+    NewMachine();
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(BankTest, DamagedHeadersDoNotStopTheWalkOrHangIt) {
       EXPECT_EQ(code, 255);
       EXPECT_EQ(TextRow(2), "  Aborted: (255) File not found in bank: GOOD.BIN");
     }
-    machine_.reset();
+    NewMachine();
   }
 }
 

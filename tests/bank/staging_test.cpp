@@ -152,7 +152,7 @@ TEST_F(BankTest, DamagedPackedDataYieldsWhatWasUnpacked) {
     } else {
       EXPECT_TRUE(got.empty());
     }
-    machine_.reset();
+    NewMachine();
     ResetBankLayer();
   }
 }

@@ -25,11 +25,10 @@
 #include "pc/memory.h"
 #include "pc/pc.h"
 #include "pc/vga.h"
-#include "tools/lib/bank_file.h"
 #include "tests/support/layer_reset.h"
+#include "tests/support/machine_test.h"
+#include "tools/lib/bank_file.h"
 
-inline std::function<void()>* RunningBody = nullptr;
-inline void RunBody() { (*RunningBody)(); }
 
 inline void ResetGfxLayer() {
   test::ResetBankLayer();
@@ -47,57 +46,22 @@ inline void ResetGfxLayer() {
   HeapMark = {};
 }
 
-class GfxTest : public ::testing::Test {
+class GfxTest : public test::MachineTest {
  protected:
+  // The machine runs with `-RUN` unless the test sets other arguments or a
+  // smaller heap first.
   GfxTest() {
     ResetGfxLayer();
     config_.args = {"-RUN"};
-    char name[] = "/tmp/gfx_test_XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~GfxTest() override {
-    machine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-
-  // The machine, built on first use with `-RUN` unless the test set other
-  // arguments or a smaller heap first.
-  pc::Machine& machine() {
-    if (!machine_) {
-      config_.directory = dir_;
-      machine_ = std::make_unique<pc::Machine>(config_);
-    }
-    return *machine_;
   }
   pc::Vga& vga() { return machine().vga(); }
-
-  int Run(std::function<void()> body) {
-    pc::Machine& m = machine();
-    RunningBody = &body;
-    const int code = m.Run(RunBody);
-    RunningBody = nullptr;
-    return code;
-  }
 
   void WriteBank(const std::vector<tools::BankEntry>& entries) {
     tools::PackBank(dir_ / "zunko.-0", entries);
   }
 
-  // Row `row` of the colour text screen, characters only, blanks trimmed.
-  std::string TextRow(int row) {
-    std::string text;
-    for (int col = 0; col < 80; ++col) {
-      text += static_cast<char>(machine().memory().At(pc::kTextSeg, static_cast<uint16_t>(row * 160 + col * 2)));
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
-
   // Byte `offset` of page `page` in video memory.
   uint8_t PagePixel(int page, uint32_t offset) { return vga().memory()[page * 65536 + offset]; }
-
-  pc::MachineConfig config_;
-  std::filesystem::path dir_;
-  std::unique_ptr<pc::Machine> machine_;
 };
 
 // From inside a program: the start-up steps the graphics layer needs, then

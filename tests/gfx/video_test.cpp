@@ -50,7 +50,7 @@ TEST_F(GfxTest, ExitProcedureRepeatsTheGuard) {
   static bool earlier_ran;
   static pc::Proc saved;
   for (const bool with_switch : {true, false}) {
-    machine_.reset();
+    NewMachine();
     config_.args = with_switch ? std::vector<std::string>{"-RUN"} : std::vector<std::string>{};
     earlier_ran = false;
     const int code = Run([] {

@@ -246,7 +246,7 @@ TEST_F(ModuleTest, UnplayableEntriesAbort) {
               255)
         << c.what;
     EXPECT_EQ(TextRow(2), "  Aborted: (255) Damaged entry in bank: CONTINUE.4MD") << c.what;
-    for (const auto& file : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& file : std::filesystem::directory_iterator(dir_))
       EXPECT_NE(file.path().extension(), ".$$$") << c.what << ": staging file left behind";
   }
 }

@@ -23,11 +23,10 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/pc.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/layer_reset.h"
+#include "tests/support/machine_test.h"
 #include "tools/lib/bank_file.h"
 #include "tools/lib/module_writer.h"
-#include "tests/support/layer_reset.h"
 
 using test::ResetMusicLayer;
 
@@ -44,43 +43,21 @@ inline tools::Module OnePattern(tools::ModuleInstrument instrument = {"", Flat(2
   return m;
 }
 
-class MusicTest : public ::testing::Test {
+class MusicTest : public test::MachineTest {
  protected:
   MusicTest() { ResetMusicLayer(); }
 
-  pc::Machine& machine() {
-    if (!machine_) {
-      config.directory = dir.path();
-      machine_ = std::make_unique<pc::Machine>(config);
-    }
-    return *machine_;
-  }
   // The next machine() is a fresh machine, with the layer's globals reset.
   void NewMachine() {
-    machine_.reset();
+    MachineTest::NewMachine();
     ResetMusicLayer();
   }
-  int Run(std::function<void()> body) { return test::RunProgram(machine(), std::move(body)); }
 
   // The bank holding `bytes` as CONTINUE.4MD.
   void WriteTune(const std::vector<uint8_t>& bytes, const std::string& name = "CONTINUE.4MD") {
-    tools::PackBank(dir / "zunko.-0", {{name, bytes}});
+    tools::PackBank(dir_ / "zunko.-0", {{name, bytes}});
   }
   void WriteTune(const tools::Module& module) { WriteTune(tools::WriteModule(module)); }
-
-  // Row `row` of the colour text screen, characters only, trailing blanks trimmed.
-  std::string TextRow(int row) {
-    std::string text;
-    for (int col = 0; col < 80; ++col)
-      text += static_cast<char>(machine().memory().At(pc::kTextSeg, static_cast<uint16_t>(row * 160 + col * 2)));
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
-
-  test::TempDir dir;
-  pc::MachineConfig config;
-
- private:
-  std::unique_ptr<pc::Machine> machine_;
 };
 
 // From inside a program, with SoundDevice set: loads continue.mod.

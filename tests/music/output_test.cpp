@@ -119,7 +119,7 @@ TEST_F(OutputTest, RingAvoidsTheDmaBoundary) {
   };
   for (const Case c : {Case{0x3FE0, 0x47E00}, Case{0x3000, 0x30000}, Case{0x3FB0, 0x3FB00}}) {
     NewMachine();
-    config.heap_start = c.heap_start;
+    config_.heap_start = c.heap_start;
     Run([] {
       Settings(2);
       StartOutput();
@@ -131,8 +131,8 @@ TEST_F(OutputTest, RingAvoidsTheDmaBoundary) {
 }
 
 TEST_F(OutputTest, PortAndInterruptLineFromTheSettings) {
-  config.sb_port = 0x240;
-  config.sb_irq = 5;
+  config_.sb_port = 0x240;
+  config_.sb_irq = 5;
   Run([] {
     pc::OutPort(0x21, 0xB8);
     Settings(2, 0x240, 5);
@@ -218,7 +218,7 @@ TEST_F(OutputTest, EveryEndRestoresTheMachine) {
 }
 
 TEST_F(OutputTest, WithoutACardNothingHangs) {
-  config.sound_card = false;
+  config_.sound_card = false;
   pc::Time write_time = 0;
   EXPECT_EQ(Run([&] {
               Settings(2);
