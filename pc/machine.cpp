@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "pc/bios.h"
 #include "pc/dma.h"
@@ -113,13 +112,11 @@ struct Machine::State {
   uint64_t text_generation = 0;
   std::vector<uint8_t> samples;
   uint32_t sample_rate = 0;
-  std::array<uint8_t, kFrameBytes> frame_scratch{};
 };
 
 Machine::Machine(MachineConfig config) : state_(std::make_unique<State>(*this, std::move(config))) {
   detail::current_machine = this;
-  arena_ = state_->memory.data();
-  detail::arena = arena_;
+  detail::arena = state_->memory.data();
   ExitProc = nullptr;
   ExitCode = 0;
   TextAttr = 0x07;
@@ -340,15 +337,10 @@ DisplayFrame Machine::CurrentFrame() {
   if (!s.vga.display_enabled()) return frame;
   if (s.vga.mode() == 0x13) {
     frame.kind = DisplayFrame::Kind::kGraphics;
-    const uint32_t start = s.vga.StartByte() % Vga::kMemorySize;
-    if (start + kFrameBytes <= Vga::kMemorySize) {
-      frame.pixels = s.vga.memory() + start;
-    } else {  // the display address wraps at the end of video memory
-      const uint32_t first = Vga::kMemorySize - start;
-      std::memcpy(s.frame_scratch.data(), s.vga.memory() + start, first);
-      std::memcpy(s.frame_scratch.data() + first, s.vga.memory(), kFrameBytes - first);
-      frame.pixels = s.frame_scratch.data();
-    }
+    // A 16-bit start address in 4-byte units reaches 256 KiB at most, so
+    // the picture always lies inside the 1 MiB of video memory.
+    static_assert(0xFFFFu * 4 + kFrameBytes <= Vga::kMemorySize);
+    frame.pixels = s.vga.memory() + s.vga.StartByte();
   } else if (s.vga.mode() == 0x03) {
     frame.kind = DisplayFrame::Kind::kText;
     frame.text = s.memory.data() + kTextLinear;

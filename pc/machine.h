@@ -65,8 +65,6 @@ class Machine {
 
   const MachineConfig& config() const;
   Memory& memory();
-  // The arena's bytes, for the memory calls that run most often.
-  uint8_t* arena() { return arena_; }
   Heap& heap();
   Pic& pic();
   Pit& pit();
@@ -107,7 +105,6 @@ class Machine {
   void BusCycle();  // the 1 us every port access costs
 
   std::unique_ptr<State> state_;
-  uint8_t* arena_ = nullptr;
 };
 
 namespace detail {

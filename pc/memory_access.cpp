@@ -21,9 +21,7 @@ void PokeB(uint16_t seg, uint16_t ofs, uint8_t value) {
 }
 
 uint16_t PeekW(uint16_t seg, uint16_t ofs) {
-  const uint8_t* arena = Machine::Current().arena();
-  return static_cast<uint16_t>(arena[FarPtr{seg, ofs}.Linear()] |
-                               (arena[FarPtr{seg, static_cast<uint16_t>(ofs + 1)}.Linear()] << 8));
+  return static_cast<uint16_t>(PeekB(seg, ofs) | (PeekB(seg, static_cast<uint16_t>(ofs + 1)) << 8));
 }
 
 void PokeW(uint16_t seg, uint16_t ofs, uint16_t value) {

@@ -17,7 +17,8 @@ namespace pc {
 // lands inside the arena; offsets wrap at 64 KiB within their segment as on
 // the 8086 when a run crosses the end of the segment.
 namespace detail {
-// The current machine's arena, for the reads the mixer makes per sample.
+// The current machine's arena, set by the Machine that is current: the
+// peeks below run per sample in the mixer and per record in the loaders.
 extern const uint8_t* arena;
 }  // namespace detail
 inline uint8_t PeekB(uint16_t seg, uint16_t ofs) { return detail::arena[uint32_t{seg} * 16u + ofs]; }
