@@ -3,8 +3,8 @@
 // tells the launching game what happened.
 #include "app/continue_screen.h"
 
-#include "app/config.h"
-#include "app/fatal.h"
+#include "services/config.h"
+#include "services/fatal.h"
 #include "bank/bank.h"
 #include "gfx/frames.h"
 #include "gfx/icons.h"

@@ -3,7 +3,7 @@
 // that does not match.
 #include <cstring>
 
-#include "app/fatal.h"
+#include "services/fatal.h"
 #include "bank/bank.h"
 #include "bank/bank_stream.h"
 #include "pc/pc.h"

@@ -3,7 +3,7 @@
 // is then called as the sound interrupt calls it, one block at a time.
 #include <benchmark/benchmark.h>
 
-#include "app/config.h"
+#include "services/config.h"
 #include "bank/bank.h"
 #include "bench/benchmarks.h"
 #include "music/mixer.h"

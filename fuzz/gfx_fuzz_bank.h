@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "services/config.h"
 #include "bank/bank.h"
 #include "bank/pklib.h"
 #include "pc/machine.h"

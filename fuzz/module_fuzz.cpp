@@ -2,7 +2,7 @@
 // The input's first byte chooses the output rate (bit 0: 8196 Hz instead
 // of 16393 Hz) and Halve (bit 1); the rest is the packed module, imploded
 // into a bank entry, loaded, and played for a few hundred blocks.
-#include "app/config.h"
+#include "services/config.h"
 #include "bank/bank.h"
 #include "bank/bank_stream.h"
 #include "fuzz/gfx_fuzz_bank.h"

@@ -2,8 +2,8 @@
 // of its own; text is drawn frame after frame on one line.
 #include "gfx/frames.h"
 
-#include "app/config.h"
-#include "app/segment_block.h"
+#include "services/config.h"
+#include "services/segment_block.h"
 #include "bank/bank.h"
 #include "gfx/icons.h"
 #include "gfx/image_record.h"

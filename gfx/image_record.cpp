@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/fatal.h"
+#include "services/fatal.h"
 #include "bank/bank.h"
 #include "pc/pc.h"
 

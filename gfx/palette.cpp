@@ -2,7 +2,7 @@
 // mode through the BIOS, and the closing fade that takes the music down.
 #include "gfx/palette.h"
 
-#include "app/config.h"
+#include "services/config.h"
 #include "music/player_state.h"
 #include "pc/pc.h"
 

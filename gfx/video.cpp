@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/config.h"
+#include "services/config.h"
 #include "gfx/frames.h"
 #include "pc/pc.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/config.h"
+#include "services/config.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
 #include "pc/pc.h"

@@ -3,7 +3,7 @@
 // that the clock at 0040:006C keeps close to its usual rate.
 #include "input/timer.h"
 
-#include "app/config.h"
+#include "services/config.h"
 #include "input/controls.h"
 #include "input/joystick.h"
 #include "pc/pc.h"

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <vector>
 
-#include "app/config.h"
-#include "app/fatal.h"
-#include "app/segment_block.h"
+#include "services/config.h"
+#include "services/fatal.h"
+#include "services/segment_block.h"
 #include "bank/bank.h"
 #include "pc/pc.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/config.h"
+#include "services/config.h"
 #include "music/module.h"
 #include "music/player_state.h"
 #include "pc/pc.h"

@@ -1,6 +1,6 @@
 #include "music/sound_blaster.h"
 
-#include "app/config.h"
+#include "services/config.h"
 #include "music/mixer.h"
 #include "music/player_state.h"
 #include "pc/pc.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "services/config.h"
 #include "bank/bank.h"
 #include "gfx/frames.h"
 #include "gfx/icons.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/config.h"
+#include "services/config.h"
 #include "input/controls.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"

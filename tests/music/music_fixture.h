@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "services/config.h"
 #include "bank/bank.h"
 #include "bank/bank_stream.h"
 #include "music/mixer.h"

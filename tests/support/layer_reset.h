@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/config.h"
+#include "services/config.h"
 #include "bank/bank.h"
 #include "bank/bank_stream.h"
 #include "music/module.h"

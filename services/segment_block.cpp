@@ -2,7 +2,7 @@
 // remembered in the last six bytes of the paragraph just below the data,
 // which lie inside the block itself, so freeing needs nothing but the
 // segment.
-#include "app/segment_block.h"
+#include "services/segment_block.h"
 
 #include "pc/pc.h"
 

@@ -1,13 +1,13 @@
 #include <string>
 
-#include "app/fatal.h"
+#include "services/fatal.h"
 #include "pc/memory.h"
 #include "pc/pc.h"
-#include "tests/app/app_fixture.h"
+#include "tests/services/services_fixture.h"
 
 namespace {
 
-class FatalTest : public AppTest {
+class FatalTest : public ServicesTest {
  protected:
   // The character and attribute at a cell of the colour text screen.
   uint8_t Char(int row, int column) { return Cell(row, column, 0); }

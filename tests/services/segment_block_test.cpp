@@ -1,6 +1,6 @@
-#include "app/segment_block.h"
+#include "services/segment_block.h"
 #include "pc/pc.h"
-#include "tests/app/app_fixture.h"
+#include "tests/services/services_fixture.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void ExpectInsideItsBlock(uint16_t seg, uint32_t usable) {
   EXPECT_LE(uint32_t{seg} * 16 + usable, b.p.Linear() + b.size);
 }
 
-class SegmentBlockTest : public AppTest {
+class SegmentBlockTest : public ServicesTest {
  protected:
   SegmentBlockTest() {
     config_.heap_start = 0x1000;
@@ -104,7 +104,7 @@ TEST_F(SegmentBlockTest, AllocWithoutMemoryIsOutOfMemory) {
   EXPECT_EQ(Run([] { AllocSegmentBlock(64); }), 203);
 }
 
-class LargeSegmentBlockTest : public AppTest {};
+class LargeSegmentBlockTest : public ServicesTest {};
 
 // The largest requests fill a 16-bit size exactly; one more would wrap it
 // round to a tiny block, which must never be handed out.

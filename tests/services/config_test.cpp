@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/config.h"
-#include "tests/app/app_fixture.h"
+#include "services/config.h"
+#include "tests/services/services_fixture.h"
 #include "pc/pc.h"
 #include "tests/support/files.h"
 
@@ -28,7 +28,7 @@ Bytes ScoreBytes() { return Bytes(ScoreTable, ScoreTable + kScoreSize); }
 
 void MakeReadOnly(const std::filesystem::path& p) { chmod(p.c_str(), 0444); }
 
-class ConfigTest : public AppTest {};
+class ConfigTest : public ServicesTest {};
 
 TEST_F(ConfigTest, FieldsSitAtTheirFileOffsets) {
   Bytes cfg(kConfigSize, 0);

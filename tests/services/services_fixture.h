@@ -1,4 +1,4 @@
-// A fresh machine in a temporary game folder, with the app layer's globals
+// A fresh machine in a temporary game folder, with the shared services' globals
 // back at zero as they were at program start.
 #pragma once
 
@@ -7,13 +7,13 @@
 #include <cstring>
 #include <memory>
 
-#include "app/config.h"
+#include "services/config.h"
 #include "pc/machine.h"
 #include "tests/support/machine_test.h"
 
-class AppTest : public test::MachineTest {
+class ServicesTest : public test::MachineTest {
  protected:
-  AppTest() {
+  ServicesTest() {
     std::memset(&ConfigRecord, 0, sizeof ConfigRecord);
     std::memset(ScoreTable, 0, sizeof ScoreTable);
   }

@@ -1,5 +1,5 @@
 // The abort line on the colour text screen, and decimal numbers as text.
-#include "app/fatal.h"
+#include "services/fatal.h"
 
 #include <algorithm>
 

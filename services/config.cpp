@@ -1,6 +1,6 @@
 // The settings record and score table: read once at start, written back
 // whole on a continue.
-#include "app/config.h"
+#include "services/config.h"
 
 #include <algorithm>
 #include <cstring>
