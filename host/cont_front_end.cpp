@@ -4,9 +4,6 @@
 #include <thread>
 
 #include "host/cont_keys.h"
-#include "pc/game_port.h"
-#include "pc/keyboard_controller.h"
-#include "pc/mouse_driver.h"
 
 namespace host {
 namespace {
@@ -158,7 +155,7 @@ void ContFrontEnd::Poll() {
 void ContFrontEnd::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      machine_.RequestClose();
+      pc::RequestClose(machine_);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -171,7 +168,7 @@ void ContFrontEnd::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION: {
       int16_t x = 0, y = 0;
-      if (video_ && video_->ToMouse(event.motion.x, event.motion.y, x, y)) machine_.mouse().Move(x, y);
+      if (video_ && video_->ToMouse(event.motion.x, event.motion.y, x, y)) pc::MoveMouse(machine_, x, y);
       break;
     }
     case SDL_CONTROLLERAXISMOTION:
@@ -199,7 +196,7 @@ void ContFrontEnd::Key(const SDL_KeyboardEvent& key) {
     return;
   }
   // A repeat is the keyboard's typematic make code, sent again.
-  for (const uint8_t byte : SetOneBytes(code, !down)) machine_.keyboard().PushByte(byte);
+  for (const uint8_t byte : SetOneBytes(code, !down)) pc::PushKeyByte(machine_, byte);
 }
 
 void ContFrontEnd::PadChanged() {
@@ -210,7 +207,7 @@ void ContFrontEnd::PadChanged() {
                                                SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
   for (int i = 0; i < 4; ++i)
     if (SDL_GameControllerGetButton(pad_, kButtons[i])) buttons = static_cast<uint8_t>(buttons | 1 << i);
-  machine_.game_port().SetStick(x, y, buttons);
+  pc::SetStick(machine_, x, y, buttons);
 }
 
 }  // namespace host

@@ -21,9 +21,7 @@
 #include "host/cont_video.h"
 #include "host/psf_font.h"
 #include "host/text_screen.h"
-#include "pc/game_port.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
 
 namespace {
 
@@ -34,7 +32,7 @@ const auto kStarted = host::ContFrontEnd::Clock::now();
 // An abort message is on the text screen, which the window closes with:
 // repeat its lines in the terminal.
 void PrintTextScreen(pc::Machine& machine) {
-  for (const std::string& line : host::TextScreenRows(&machine.memory().At(pc::kTextSeg, 0)))
+  for (const std::string& line : host::TextScreenRows(pc::TextScreen(machine)))
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -125,7 +123,7 @@ int main(int argc, char** argv) {
   host::PlaceCardFromConfig(config.directory, config);
   pc::Machine machine(config);
   // The program looks for a stick once, at its start.
-  if (pad) machine.game_port().Attach();
+  if (pad) pc::AttachStick(machine);
 
   host::ContFrontEnd front_end(machine, video ? &*video : nullptr, audio ? &*audio : nullptr, pad,
                                font ? *font : no_font, kStarted);
@@ -133,7 +131,7 @@ int main(int argc, char** argv) {
   const int code = machine.Run(ContinueScreen);
   machine.SetFrontEnd(nullptr);
 
-  if (machine.CurrentFrame().kind == pc::DisplayFrame::Kind::kText) PrintTextScreen(machine);
+  if (pc::CurrentFrame(machine).kind == pc::DisplayFrame::Kind::kText) PrintTextScreen(machine);
   if (stats) {
     const host::ContStats& figures = front_end.stats();
     std::fprintf(stderr, "frames shown: %u\naudio underruns: %u\nlargest frame lateness: %.1f ms\nCPU time: %.2f s\n",

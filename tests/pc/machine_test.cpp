@@ -87,22 +87,22 @@ TEST(Machine, FramesComeAtRetraceAndTheirGenerationTracksChanges) {
   Delay(100);
   ASSERT_GE(front_end.kinds.size(), 6u);
   EXPECT_EQ(front_end.kinds.back(), DisplayFrame::Kind::kText);
-  const uint64_t quiet = m.CurrentFrame().generation;
+  const uint64_t quiet = CurrentFrame(m).generation;
   EXPECT_EQ(front_end.generations.back(), quiet);  // nothing changed since
   Write("x");
-  const uint64_t after_text = m.CurrentFrame().generation;
+  const uint64_t after_text = CurrentFrame(m).generation;
   EXPECT_NE(after_text, quiet);
   PokeB(0x2000, 0, 1);  // not on the screen
-  EXPECT_EQ(m.CurrentFrame().generation, after_text);
+  EXPECT_EQ(CurrentFrame(m).generation, after_text);
 
   Registers r;
   r.ax = 0x0013;
   Int10(r);
-  const DisplayFrame graphics = m.CurrentFrame();
+  const DisplayFrame graphics = CurrentFrame(m);
   EXPECT_EQ(graphics.kind, DisplayFrame::Kind::kGraphics);
   EXPECT_NE(graphics.generation, after_text);
   VideoWindow()[5] = 42;
-  const DisplayFrame drawn = m.CurrentFrame();
+  const DisplayFrame drawn = CurrentFrame(m);
   EXPECT_EQ(drawn.pixels[5], 42);
   EXPECT_EQ(drawn.dac, m.vga().dac());
   EXPECT_NE(drawn.generation, graphics.generation);
