@@ -1,9 +1,12 @@
 #include "host/cont_front_end.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
+#include "host/apply_event.h"
 #include "host/cont_keys.h"
+#include "host/screenshot.h"
 
 namespace host {
 namespace {
@@ -57,8 +60,15 @@ uint8_t AxisToStick(int16_t value) { return static_cast<uint8_t>((int32_t{value}
 }  // namespace
 
 ContFrontEnd::ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audio, SDL_GameController* pad,
-                           const PsfFont& font, Clock::time_point started)
-    : machine_(machine), video_(video), audio_(audio), pad_(pad), font_(font), started_(started), origin_(started) {
+                           const PsfFont& font, Clock::time_point started, SessionRecord* record)
+    : machine_(machine),
+      video_(video),
+      audio_(audio),
+      pad_(pad),
+      font_(font),
+      started_(started),
+      record_(record),
+      origin_(started) {
   if (pad_) PadChanged();
   // SDL can block on the window's events only with no stick to poll;
   // without a window, or with a pad, the front end sleeps on its own.
@@ -112,6 +122,10 @@ void ContFrontEnd::StartPacing(pc::Time now) {
 }
 
 void ContFrontEnd::OnSync(pc::Time now) {
+  // What came in since the last sync, whichever callback fetched it,
+  // reaches the machine at a sync, which a replay of the recording meets
+  // at the same machine time.
+  Deliver(now);
   if (starting_) {
     if (now >= kLongestStart) StartPacing(now);
     if (WallTime() >= next_poll_) Poll();
@@ -154,9 +168,12 @@ void ContFrontEnd::Poll() {
 
 void ContFrontEnd::Handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      pc::RequestClose(machine_);
+    case SDL_QUIT: {
+      ScriptEvent close;
+      close.kind = ScriptEvent::Kind::kClose;
+      hold_.Add(close);
       break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       Key(event.key);
@@ -168,7 +185,12 @@ void ContFrontEnd::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION: {
       int16_t x = 0, y = 0;
-      if (video_ && video_->ToMouse(event.motion.x, event.motion.y, x, y)) pc::MoveMouse(machine_, x, y);
+      if (!video_ || !video_->ToMouse(event.motion.x, event.motion.y, x, y)) break;
+      ScriptEvent mouse;
+      mouse.kind = ScriptEvent::Kind::kMouse;
+      mouse.x = x;
+      mouse.y = y;
+      hold_.Add(mouse);
       break;
     }
     case SDL_CONTROLLERAXISMOTION:
@@ -195,8 +217,15 @@ void ContFrontEnd::Key(const SDL_KeyboardEvent& key) {
     if (down && !key.repeat && video_) video_->ToggleFullScreen();
     return;
   }
+  if (code == SDL_SCANCODE_F12) {
+    if (down && !key.repeat) Screenshot();
+    return;
+  }
   // A repeat is the keyboard's typematic make code, sent again.
-  for (const uint8_t byte : SetOneBytes(code, !down)) pc::PushKeyByte(machine_, byte);
+  ScriptEvent bytes;
+  bytes.kind = ScriptEvent::Kind::kKeyBytes;
+  bytes.bytes = SetOneBytes(code, !down);
+  hold_.Add(std::move(bytes));
 }
 
 void ContFrontEnd::PadChanged() {
@@ -207,7 +236,27 @@ void ContFrontEnd::PadChanged() {
                                                SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
   for (int i = 0; i < 4; ++i)
     if (SDL_GameControllerGetButton(pad_, kButtons[i])) buttons = static_cast<uint8_t>(buttons | 1 << i);
-  pc::SetStick(machine_, x, y, buttons);
+  ScriptEvent stick;
+  stick.kind = ScriptEvent::Kind::kJoy;
+  stick.x = x;
+  stick.y = y;
+  stick.buttons = buttons;
+  hold_.Add(stick);
+}
+
+void ContFrontEnd::Deliver(pc::Time now) {
+  for (const ScriptEvent& event : hold_.Release(now, pc::TimerPeriod(machine_))) {
+    ApplyEvent(machine_, event);
+    if (record_) record_->Write(event);
+  }
+}
+
+void ContFrontEnd::Screenshot() {
+  if (const auto file = WriteScreenshot(".", RenderFrame(pc::CurrentFrame(machine_), font_))) {
+    std::fprintf(stderr, "cont: screenshot %s\n", file->filename().c_str());
+  } else {
+    std::fprintf(stderr, "cont: no screenshot written (no free name, or the current directory is not writable)\n");
+  }
 }
 
 }  // namespace host

@@ -1,7 +1,9 @@
 // The front end of cont: paces the machine to the wall clock, shows its
 // frames in the window, plays its card through the audio device and hands
 // the keyboard, the first gamepad, the mouse and the window's close button
-// to the machine. Runs without a window or sound when either is missing.
+// to the machine, through the tap hold-back (tap_hold.h) and into the
+// recording when there is one. Runs without a window or sound when either
+// is missing.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -12,6 +14,8 @@
 #include "host/cont_audio.h"
 #include "host/cont_video.h"
 #include "host/psf_font.h"
+#include "host/session_record.h"
+#include "host/tap_hold.h"
 #include "pc/front_end.h"
 #include "pc/machine.h"
 
@@ -26,12 +30,13 @@ struct ContStats {
 class ContFrontEnd : public pc::FrontEnd {
  public:
   using Clock = std::chrono::steady_clock;
-  // `video`, `audio` and `pad` may be null: no window, no sound, no pad.
+  // `video`, `audio`, `pad` and `record` may be null: no window, no sound,
+  // no pad, no recording.
   // `started` is when the process started: machine time 0, so the time
   // the window and sound took to open is made up by the program's first
   // steps rather than added to them.
   ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audio, SDL_GameController* pad,
-               const PsfFont& font, Clock::time_point started);
+               const PsfFont& font, Clock::time_point started, SessionRecord* record);
   void OnFrame(const pc::DisplayFrame& frame, pc::Time now) override;
   void OnSamples(const uint8_t* samples, size_t count, uint32_t rate, pc::Time now) override;
   void OnSync(pc::Time now) override;
@@ -49,6 +54,9 @@ class ContFrontEnd : public pc::FrontEnd {
   void Handle(const SDL_Event& event);
   void Key(const SDL_KeyboardEvent& key);
   void PadChanged();
+  // The input that may reach the machine now does, and is recorded.
+  void Deliver(pc::Time now);
+  void Screenshot();
 
   pc::Machine& machine_;
   VideoOut* video_;
@@ -56,6 +64,8 @@ class ContFrontEnd : public pc::FrontEnd {
   SDL_GameController* pad_;
   const PsfFont& font_;
   Clock::time_point started_;
+  SessionRecord* record_;
+  TapHold hold_;
   Clock::time_point origin_;  // the wall clock at machine time 0
   pc::Time next_poll_ = 0;    // wall time
   bool wait_on_events_ = false;

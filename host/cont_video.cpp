@@ -15,7 +15,8 @@ bool IsXrgb(const SDL_Surface& surface) {
 
 }  // namespace
 
-bool VideoOut::Open(std::string& error) {
+bool VideoOut::Open(const DisplayChoices& choices, std::string& error) {
+  choices_ = choices;
   // SDL would otherwise put the window's surface on a GPU texture, which
   // without a GPU means emulating one on the CPU for every frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -31,8 +32,10 @@ bool VideoOut::Open(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  window_ = SDL_CreateWindow("cont", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow("cont", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, choices.WindowWidth(),
+                             choices.WindowHeight(),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                 (choices.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_ || !SDL_GetWindowSurface(window_)) {
     error = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
@@ -79,17 +82,9 @@ void VideoOut::Show(const RgbImage& image) {
   Redraw();
 }
 
-// The largest 4:3 rectangle in the middle of a window of this many pixels.
 SDL_Rect VideoOut::Place(int width, int height) const {
-  SDL_Rect place{0, 0, width, height};
-  if (width * 3 > height * 4) {
-    place.w = height * 4 / 3;
-  } else {
-    place.h = width * 3 / 4;
-  }
-  place.x = (width - place.w) / 2;
-  place.y = (height - place.h) / 2;
-  return place;
+  const Placement place = PlacePicture(width, height, source_w_, source_h_, choices_.aspect, choices_.whole);
+  return {place.x, place.y, place.w, place.h};
 }
 
 void VideoOut::Redraw() {
