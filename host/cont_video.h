@@ -29,6 +29,7 @@ class VideoOut {
   // Draws the kept frame again, at the window's current size.
   void Redraw();
   void ToggleFullScreen();
+  void SetFullScreen(bool on);
   // A window position in the driver's units (0..639 x 0..199); false when
   // it lies outside the picture.
   bool ToMouse(int window_x, int window_y, int16_t& x, int16_t& y) const;
@@ -39,6 +40,7 @@ class VideoOut {
 
   DisplayChoices choices_;
   SDL_Window* window_ = nullptr;
+  SDL_Rect windowed_{};  // where the window was before full screen
   // Used only when the window's pixels are not 32-bit XRGB: drawn here,
   // then converted by SDL into the window.
   SDL_Surface* canvas_ = nullptr;
