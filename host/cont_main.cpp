@@ -21,6 +21,7 @@
 #include "host/cont_audio.h"
 #include "host/cont_front_end.h"
 #include "host/cont_options.h"
+#include "host/cont_pad.h"
 #include "host/cont_video.h"
 #include "host/psf_font.h"
 #include "host/session_record.h"
@@ -65,17 +66,6 @@ class QuietStderr {
  private:
   int saved_;
 };
-
-SDL_GameController* OpenFirstPad() {
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i))
-      if (SDL_GameController* pad = SDL_GameControllerOpen(i)) return pad;
-  // The program looks for a stick only at its start, so a pad plugged in
-  // later is of no use; without the subsystem SDL need not watch for one.
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  return nullptr;
-}
 
 }  // namespace
 
@@ -127,7 +117,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", audio_error.c_str());
     audio.reset();
   }
-  SDL_GameController* pad = OpenFirstPad();
+  SDL_GameController* pad = host::OpenFirstPad();
 
   auto font = host::PsfFont::LoadDefault();
   if (!font) std::fprintf(stderr, "cont: no 8x16 console font found, text shown blank\n");

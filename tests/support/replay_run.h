@@ -1,5 +1,5 @@
-// Runs cont-replay as a child process in a game folder, the way a user or
-// the launching game would, and captures what it did.
+// Runs cont-replay (or cont) as a child process in a game folder, the way
+// a user or the launching game would, and captures what it did.
 #pragma once
 
 #include <filesystem>
@@ -14,8 +14,14 @@ struct ReplayResult {
   std::string err;     // standard error
 };
 
-// The built cont-replay.
+// The built cont-replay and cont.
 std::filesystem::path ReplayBinary();
+std::filesystem::path ContBinary();
+
+// Runs `binary` in `directory` with `args`, and `environment` ("NAME=VALUE",
+// or "NAME=" for none) over the test's own.
+ReplayResult RunChild(const std::filesystem::path& binary, const std::filesystem::path& directory,
+                      const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
 // Runs cont-replay in `directory` with `args` (its options, then "--" and
 // the program's arguments as the caller writes them). A non-empty `script`
