@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cont: %s\n", SDL_GetError());
     return 1;
   }
-  if (options.audio_driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.audio_driver->c_str(), SDL_HINT_OVERRIDE);
+  // Over SDL_AUDIODRIVER too: the command line is the later word.
+  if (options.audio_driver)
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.audio_driver->c_str(), SDL_HINT_OVERRIDE);
   std::string video_error, audio_error;
   std::optional<host::VideoOut> video(std::in_place);
   std::optional<host::AudioOut> audio(std::in_place);
