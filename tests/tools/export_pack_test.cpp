@@ -103,7 +103,8 @@ int Shell(const fs::path& dir, const std::string& command) {
 
 // Pictures from ImageMagick, a palette PNG and an RGB one, each packed as
 // the picture with the demo's other entries exported: every pixel on the
-// screen is the file's colour div 4 in the DAC.
+// screen is the file's colour div 4 in the DAC, and the digit keeps the
+// colours its PNG shows, which neither picture has at those indices.
 TEST(ExportPackTest, PictureFromAnOutsideEncoderShowsItsOwnColours) {
   test::TempDir work;
   const fs::path game = work / "game";
@@ -126,20 +127,26 @@ TEST(ExportPackTest, PictureFromAnOutsideEncoderShowsItsOwnColours) {
     const tools::PngPicture shot = tools::ReadPng(work / "shot.png");
     ASSERT_EQ(shot.width, 320u);
     ASSERT_EQ(source.width, 320u);
-    std::size_t compared = 0, wrong = 0;
+    std::size_t compared = 0, wrong = 0, digit_pixels = 0;
     for (uint32_t y = 0; y < 200; ++y)
       for (uint32_t x = 0; x < 320; ++x) {
+        if (x >= 240 && y >= 185) continue;  // the credits line
         const bool on_digit = x >= 140 && x < 140 + digit.width && y >= 50 && y < 50 + digit.height;
-        if (on_digit || (x >= 240 && y >= 185)) continue;
+        const uint8_t digit_index = on_digit ? digit.pixels[(y - 50) * digit.width + (x - 140)] : 0;
+        digit_pixels += digit_index != 0;
         const std::size_t i = std::size_t{y} * 320 + x;
         for (int c = 0; c < 3; ++c) {
-          const uint8_t file = source.indexed ? source.palette[source.pixels[i]][c] : source.rgba[4 * i + c];
+          const uint8_t file = digit_index != 0 ? digit.palette[digit_index][c]
+                               : source.indexed ? source.palette[source.pixels[i]][c]
+                                                : source.rgba[4 * i + c];
           wrong += shot.rgba[4 * i + c] != host::DacTo8Bit(file >> 2);
         }
         ++compared;
       }
-    EXPECT_GT(compared, 50000u);
+    EXPECT_GT(compared, 60000u);
+    EXPECT_GT(digit_pixels, 300u);
     EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(packed.err, "");
   }
   // ImageMagick's own PCX has 0 in the resolution fields: packing it warns.
   ASSERT_EQ(Shell(work.path(), "convert pic.png PCX:pic.pcx"), 0);

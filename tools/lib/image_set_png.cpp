@@ -7,7 +7,6 @@
 
 #include "tools/lib/frame_set_writer.h"
 #include "tools/lib/image_set_reader.h"
-#include "tools/lib/png_file.h"
 
 namespace tools {
 namespace {
@@ -65,7 +64,7 @@ ImageSetExport ImageSetToFolder(std::span<const uint8_t> entry, ImageSetKind kin
   return result;
 }
 
-std::vector<uint8_t> FolderToImageSet(const std::filesystem::path& folder, ImageSetKind kind) {
+ImageSetFromFolder FolderToImageSet(const std::filesystem::path& folder, ImageSetKind kind) {
   std::map<long, std::filesystem::path> files;
   for (const auto& item : std::filesystem::directory_iterator(folder)) {
     const std::string name = item.path().filename().string();
@@ -80,6 +79,7 @@ std::vector<uint8_t> FolderToImageSet(const std::filesystem::path& folder, Image
       throw ImageError((folder / name).string() + ": a second PNG for number " + std::to_string(number));
   }
   if (files.empty()) throw ImageError(folder.string() + ": no PNG files");
+  ImageSetFromFolder result;
   std::vector<Bitmap> images(static_cast<std::size_t>(files.rbegin()->first) + 1);
   for (std::size_t i = 0; i < images.size(); ++i) {
     const auto found = files.find(static_cast<long>(i));
@@ -94,11 +94,13 @@ std::vector<uint8_t> FolderToImageSet(const std::filesystem::path& folder, Image
                        "it in indexed mode with the picture's palette");
     Bitmap& image = images[i];
     image = {static_cast<uint16_t>(png.width), static_cast<uint16_t>(png.height), png.pixels};
+    for (const uint8_t p : image.pixels)
+      if (p != 0 && !result.colours[p] && p < png.palette.size()) result.colours[p] = png.palette[p];
     if (std::size_t{image.width} * image.height + 4 > RecordLimit(kind))
       throw ImageError(found->second.string() + ": " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                        " is larger than the loader can hold");
   }
-  std::vector<uint8_t> entry;
+  std::vector<uint8_t>& entry = result.entry;
   for (const Bitmap& image : images) {
     if (image.width == 0) {
       entry.insert(entry.end(), 4, 0);
@@ -107,7 +109,7 @@ std::vector<uint8_t> FolderToImageSet(const std::filesystem::path& folder, Image
     const std::vector<uint8_t> record = ImageRecord(image);
     entry.insert(entry.end(), record.begin(), record.end());
   }
-  return entry;
+  return result;
 }
 
 }  // namespace tools

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/lib/icon_set_writer.h"
+#include "tools/lib/png_file.h"
 
 namespace tools {
 
@@ -25,13 +26,19 @@ struct ImageSetExport {
 ImageSetExport ImageSetToFolder(std::span<const uint8_t> entry, ImageSetKind kind,
                                 const std::filesystem::path& folder, const std::array<uint8_t, 768>& palette);
 
+struct ImageSetFromFolder {
+  std::vector<uint8_t> entry;
+  // The colour each index the images draw has in the first PNG that draws
+  // it (when its palette goes that far): what the PNGs show.
+  IndexColours colours;
+};
 // The entry for a folder written as above. Icons must run from 00.png on
 // without a gap; a font's missing codes below its highest get an empty
 // frame (0x0, which draws nothing and moves the pen one column, as a code
 // without a frame does). ImageError with the reason for anything else: a
 // PNG that is not a palette PNG, a stray PNG name, too many images, a
 // record too large.
-std::vector<uint8_t> FolderToImageSet(const std::filesystem::path& folder, ImageSetKind kind);
+ImageSetFromFolder FolderToImageSet(const std::filesystem::path& folder, ImageSetKind kind);
 
 // The palette for an image set's PNGs when the bank has no picture.
 std::array<uint8_t, 768> GreyRamp();

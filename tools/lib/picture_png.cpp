@@ -42,7 +42,7 @@ std::string PcxToPng(std::span<const uint8_t> entry, const std::filesystem::path
          (whole_screen ? "; the PNG holds the whole screen as shown" : "");
 }
 
-PictureFromPng PngToPcx(const std::filesystem::path& png) {
+PictureFromPng PngToPcx(const std::filesystem::path& png, const IndexColours& wanted) {
   const PngPicture picture = ReadPng(png);
   PictureFromPng result;
   Bitmap image{static_cast<uint16_t>(picture.width), static_cast<uint16_t>(picture.height), {}};
@@ -67,11 +67,20 @@ PictureFromPng PngToPcx(const std::filesystem::path& png) {
         throw ImageError(png.string() + ": more than 256 colours; reduce it to 256 first (banktool does not "
                          "quantise), or save it as a palette PNG");
     }
-    // 253 and 254 are left for the credits line's greys while there is room.
-    uint8_t next = 0;
+    // The indices the credits line's greys and the image sets take are
+    // kept free while there is room, the greys longest.
+    std::array<bool, 256> taken{};
+    taken[kCreditsDarkGrey] = taken[kCreditsLightGrey] = true;
+    std::array<bool, 256> keep_free = taken;
+    for (std::size_t i = 0; i < wanted.size(); ++i) keep_free[i] = keep_free[i] || wanted[i].has_value();
+    const auto free_of = [](const std::array<bool, 256>& reserved) {
+      return static_cast<std::size_t>(std::count(reserved.begin(), reserved.end(), false));
+    };
+    if (colours.size() > free_of(keep_free)) keep_free = colours.size() <= free_of(taken) ? taken : std::array<bool, 256>{};
+    std::size_t next = 0;
     for (const uint32_t rgb : colours) {
-      if (colours.size() <= 254 && next == kCreditsDarkGrey) next = kCreditsLightGrey + 1;
-      index_of[rgb] = next;
+      while (keep_free[next]) ++next;
+      index_of[rgb] = static_cast<uint8_t>(next);
       result.defined[next] = true;
       palette[3 * next] = static_cast<uint8_t>(rgb >> 16);
       palette[3 * next + 1] = static_cast<uint8_t>(rgb >> 8);
@@ -83,6 +92,11 @@ PictureFromPng PngToPcx(const std::filesystem::path& png) {
       const uint8_t* p = &picture.rgba[4 * i];
       image.pixels[i] = index_of[uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]];
     }
+  }
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (!wanted[i] || result.defined[i]) continue;
+    std::copy(wanted[i]->begin(), wanted[i]->end(), palette.begin() + static_cast<std::ptrdiff_t>(3 * i));
+    result.filled[i] = true;
   }
   if (image.width > kScreenWidth || image.height > kScreenHeight)
     result.warnings.push_back(SizeText(image.width, image.height) +

@@ -10,6 +10,7 @@
 
 #include "tools/lib/pcx_reader.h"
 #include "tools/lib/pcx_writer.h"
+#include "tools/lib/png_file.h"
 
 namespace tools {
 
@@ -27,18 +28,22 @@ std::string PcxToPng(std::span<const uint8_t> entry, const std::filesystem::path
 struct PictureFromPng {
   std::vector<uint8_t> pcx;
   std::vector<std::string> warnings;
-  // Whether banktool numbered the colours (a PNG without a palette), and
-  // which of the 256 the PNG gives a colour to; the rest are black.
+  // Whether banktool numbered the colours (a PNG without a palette), which
+  // of the 256 the PNG gives a colour to, and which got a wanted colour;
+  // the rest are black.
   bool numbered = false;
   std::array<bool, 256> defined{};
+  std::array<bool, 256> filled{};
 };
 // The PCX entry of a PNG: a palette PNG keeps its indices and colours; any
 // other PNG of at most 256 colours gets them in the order they first
-// appear, leaving out 253 and 254 while it can. The resolution fields get
-// the picture's size. ImageError with the reason for more than 256
+// appear, leaving out 253, 254 and the indices of `wanted` while it can.
+// Each index of `wanted` (the colours the digits and the font draw, as
+// their PNGs show them) that the picture leaves without a colour gets the
+// wanted one. The resolution fields get the picture's size. ImageError with the reason for more than 256
 // colours (no quantising here), transparent pixels or a picture larger
 // than PCX sizes hold.
-PictureFromPng PngToPcx(const std::filesystem::path& png);
+PictureFromPng PngToPcx(const std::filesystem::path& png, const IndexColours& wanted = {});
 
 // Warnings for a native PCX entry about to be packed: resolution fields
 // that differ from its window, saying what the screen will show.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "tools/lib/icon_set_writer.h"
@@ -13,6 +14,8 @@
 namespace tools {
 
 using Rgb = std::array<uint8_t, 3>;
+// A colour for some of the 256 palette indices.
+using IndexColours = std::array<std::optional<Rgb>, 256>;
 
 struct PngPicture {
   uint32_t width = 0;
