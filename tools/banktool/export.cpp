@@ -65,8 +65,9 @@ std::string WriteModern(const std::string& name, const std::vector<uint8_t>& dat
       const auto kind = KindOf(name) == EntryKind::kIcons ? tools::ImageSetKind::kIcons : tools::ImageSetKind::kFrames;
       const tools::ImageSetExport result = tools::ImageSetToFolder(data, kind, folder, palette);
       for (const std::string& note : result.notes) Warn(name + ": " + note);
-      if (!result.fault.empty()) {
-        Warn(name + ": " + result.fault + "; the program stops at it, so the pack command uses the native file");
+      if (!result.fault.empty()) Warn(name + ": " + result.fault + "; the program stops at it");
+      if (!result.exact) {
+        Warn(name + ": the folder cannot stand for it; the pack command uses the native file");
         return {};
       }
       return base;
@@ -74,9 +75,20 @@ std::string WriteModern(const std::string& name, const std::vector<uint8_t>& dat
     case EntryKind::kModule: {
       const tools::PackedModuleInfo info = tools::InspectPackedModule(data);
       for (const std::string& note : info.notes) Warn(name + ": " + note);
-      tools::WriteFileAtomic(dir / (base + ".mod"), tools::PackedToStandard(data));
-      if (!info.refusal.empty()) {
-        Warn(name + ": " + info.refusal + "; the pack command uses the native file");
+      const std::vector<uint8_t> standard = tools::PackedToStandard(data);
+      tools::WriteFileAtomic(dir / (base + ".mod"), standard);
+      if (!info.refusal.empty()) Warn(name + ": " + info.refusal);
+      // Only the native file holds what the program reads from an entry
+      // cut short, or one that packing refuses (the loader cuts a sample
+      // packing does not take).
+      if (!info.refusal.empty() || info.cut_short) {
+        Warn(name + ": the module cannot stand for it; the pack command uses the native file");
+        return {};
+      }
+      try {
+        tools::StandardToPacked(standard);
+      } catch (const tools::ModuleError& error) {
+        Warn(name + ": " + error.what() + "; the pack command uses the native file");
         return {};
       }
       return base + ".mod";

@@ -46,7 +46,7 @@ std::array<uint8_t, 768> GreyRamp() {
 ImageSetExport ImageSetToFolder(std::span<const uint8_t> entry, ImageSetKind kind,
                                 const std::filesystem::path& folder, const std::array<uint8_t, 768>& palette) {
   const ImageSet set = ReadImageSet(entry, Slots(kind), RecordLimit(kind));
-  ImageSetExport result{set.notes, set.fault};
+  ImageSetExport result{set.notes, set.fault, set.fault.empty()};
   std::filesystem::create_directories(folder);
   for (std::size_t i = 0; i < set.images.size(); ++i) {
     const Bitmap& image = set.images[i];
@@ -55,8 +55,8 @@ ImageSetExport ImageSetToFolder(std::span<const uint8_t> entry, ImageSetKind kin
       // without pixels cannot be a PNG.
       if (kind == ImageSetKind::kFrames && image.width == 0 && image.height == 0) continue;
       result.notes.push_back("image " + std::to_string(i) + " is " + std::to_string(image.width) + "x" +
-                             std::to_string(image.height) + " and has no PNG; " +
-                             (kind == ImageSetKind::kFrames ? "packed back it is 0x0" : "the folder cannot stand for the set"));
+                             std::to_string(image.height) + ", which no PNG can be");
+      result.exact = false;
       continue;
     }
     WriteIndexedPng(folder / FileName(kind, i), image, palette, true);

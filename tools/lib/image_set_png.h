@@ -20,6 +20,7 @@ enum class ImageSetKind { kIcons, kFrames };
 struct ImageSetExport {
   std::vector<std::string> notes;  // what the folder cannot hold, one line each
   std::string fault;               // the loader ends the program on this entry
+  bool exact = true;               // the folder packs back to what the loader takes
 };
 // Writes the images of `entry` as the loader takes them into `folder`
 // (made if missing), each PNG with `palette` (8-bit colours).

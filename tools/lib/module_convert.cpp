@@ -83,9 +83,10 @@ PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
     return info;
   }
   const std::size_t needed = at.patterns_at + info.played_patterns * kPatternBytes + sample_bytes;
-  if (entry.size() < needed)
+  info.cut_short = entry.size() < needed;
+  if (info.cut_short)
     info.notes.push_back("the entry ends " + std::to_string(needed - entry.size()) +
-                         " bytes before its patterns and samples do");
+                         " bytes before its patterns and samples do: the program plays what its memory held there");
   return info;
 }
 

@@ -29,6 +29,7 @@ struct PackedModuleInfo {
   // when it takes the entry.
   std::string refusal;
   std::vector<std::string> notes;  // what it plays otherwise than the entry says
+  bool cut_short = false;  // the entry ends before its patterns and samples do
 };
 PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry);
 
