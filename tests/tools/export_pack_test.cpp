@@ -97,6 +97,38 @@ TEST(ExportPackTest, EveryOptionOfTheFormatsRunsTheSame) {
   }
 }
 
+// A font frame of 5x0 (no pixels, yet it moves the pen 6 columns) and a
+// tune cut short have no exact modern form: export says so, the pack
+// command takes their native files, and the run stays the same.
+TEST(ExportPackTest, WhatNoModernFormHoldsComesBackNative) {
+  test::TempDir work;
+  const fs::path game = work / "game";
+  fs::create_directories(game);
+  std::vector<tools::BankEntry> entries = kit::OptionsBankEntries({});
+  std::vector<uint8_t>& font = kit::EntryData(entries, "ZUNKO1.JFT");
+  std::size_t at = 0;  // the record of code 'C'
+  for (int c = 0; c < 'C'; ++c) at += 4 + std::size_t{font[at]} * font[at + 2];
+  const std::size_t area = std::size_t{font[at]} * font[at + 2];
+  font.erase(font.begin() + static_cast<std::ptrdiff_t>(at), font.begin() + static_cast<std::ptrdiff_t>(at + 4 + area));
+  font.insert(font.begin() + static_cast<std::ptrdiff_t>(at), {5, 0, 0, 0});
+  kit::EntryData(entries, "CONTINUE.4MD").resize(5300);  // inside the samples
+  tools::PackBank(game / "zunko.-0", entries);
+  test::WriteBytes(game / "ZUNKO.CFG", test::ConfigBytes({.sound_device = 2}));
+  test::WriteBytes(game / "ZUNKO.TOP", test::ScoreBytes());
+  const test::ReplayResult exported = Banktool(work.path(), {"export", "game/zunko.-0", "out"});
+  EXPECT_NE(exported.err.find("ZUNKO1.JFT: image 67 is 5x0, which no PNG can be"), std::string::npos) << exported.err;
+  EXPECT_NE(exported.err.find("CONTINUE.4MD: the module cannot stand for it; the pack command uses the native file"),
+            std::string::npos) << exported.err;
+  EXPECT_NE(exported.out.find(" ZUNKO1.JFT=out/ZUNKO1.JFT "), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find(" CONTINUE.4MD=out/CONTINUE.4MD "), std::string::npos) << exported.out;
+  std::vector<std::string> words = PackWords(exported.out);
+  words.insert(words.begin(), {"pack", "copy/zunko.-0"});
+  fs::create_directories(work / "copy");
+  for (const char* file : {"ZUNKO.CFG", "ZUNKO.TOP"}) fs::copy_file(game / file, work / "copy" / file);
+  ASSERT_EQ(Banktool(work.path(), words).exit_code, 0);
+  ExpectSameRun(game, work / "copy");
+}
+
 int Shell(const fs::path& dir, const std::string& command) {
   return std::system(("cd '" + dir.string() + "' && " + command + " >/dev/null 2>&1").c_str());
 }
