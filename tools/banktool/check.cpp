@@ -65,8 +65,8 @@ std::vector<uint8_t> CheckSettings(const fs::path& dir, Problems& problems) {
   } else {
     const std::vector<uint8_t> bytes = tools::ReadFileBytes(*cfg);
     if (bytes.size() < kConfigSize)
-      problems.push_back("ZUNKO.CFG has " + std::to_string(bytes.size()) + " bytes, not 53: bytes " +
-                         std::to_string(bytes.size()) + " to 52 read as 0");
+      problems.push_back("ZUNKO.CFG has " + std::to_string(bytes.size()) + (bytes.size() == 1 ? " byte" : " bytes") +
+                         ", not 53: bytes " + std::to_string(bytes.size()) + " to 52 read as 0");
     std::copy_n(bytes.begin(), std::min(bytes.size(), kConfigSize), record.begin());
   }
   if (record[kCreditsAt] == 0)
