@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tools/lib/bank_file.h"
 
 namespace {
@@ -31,12 +32,6 @@ std::string Slurp(const fs::path& path) {
 
 class BanktoolTest : public ::testing::Test {
  protected:
-  BanktoolTest() {
-    char name[] = "/tmp/banktool_test_XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~BanktoolTest() override { fs::remove_all(dir_); }
-
   // Runs banktool with `args` (shell words) in the test's directory; a
   // tool that hangs is killed after a minute and fails with status 124.
   Result Tool(const std::string& args) {
@@ -67,7 +62,8 @@ class BanktoolTest : public ::testing::Test {
     EXPECT_NE(r.err.find(what), std::string::npos) << r.err;
   }
 
-  fs::path dir_;
+  test::TempDir temp_;
+  const fs::path& dir_ = temp_.path();
 };
 
 std::vector<uint8_t> Text(std::size_t n) {
