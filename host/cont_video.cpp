@@ -1,5 +1,7 @@
 #include "host/cont_video.h"
 
+#include <SDL2/SDL_syswm.h>
+
 namespace host {
 namespace {
 
@@ -149,6 +151,14 @@ void VideoOut::SetFullScreen(bool on) {
     SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
   }
   Redraw();
+}
+
+int VideoOut::ConnectionFd() const {
+  if (!window_) return -1;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  return ConnectionNumber(info.info.x11.display);
 }
 
 bool VideoOut::ToMouse(int window_x, int window_y, int16_t& x, int16_t& y) const {

@@ -1,6 +1,6 @@
-// The machine's face toward the front ends: input reaches the devices here
-// and the machine's schedule is brought up to date with it, so no front end
-// needs to know which device is timed.
+// The machine's face toward the front ends: input reaches the devices here.
+// A device whose schedule the input changes tells the machine itself
+// (device.h), so no front end needs to know which device is timed.
 #include "pc/front_end.h"
 
 #include "pc/game_port.h"

@@ -63,6 +63,7 @@ bool KeyboardController::output_full() const { return output_full_; }
 void KeyboardController::Schedule() {
   if (output_full_ || queue_.empty() || next_arrival_ != kNever) return;
   next_arrival_ = std::max(now_, last_arrival_ + kByteTime);
+  Reschedule();
 }
 
 void KeyboardController::Deliver() {

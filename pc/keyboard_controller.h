@@ -12,7 +12,7 @@
 
 namespace pc {
 
-class KeyboardController : public Device {
+class KeyboardController : public TimedDevice {
  public:
   // Time between two bytes on the keyboard's serial line (11 bits at
   // about 10 kHz).

@@ -3,6 +3,7 @@
 #include "pc/machine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "pc/bios.h"
@@ -44,42 +45,52 @@ struct Machine::State {
     if (config.sound_card) {
       sound_blaster = std::make_unique<SoundBlaster>(dma, 1, [this] { pic.Raise(config.sb_irq & 7); });
     }
-    // Where a card is configured over another device's ports, the
-    // motherboard's devices answer (mapped last, they win).
-    MapPorts(0x3C0, 0x3DF, vga, 0x3C0);
+    // Where a card is configured over another device's ports, the device
+    // wired first answers: the motherboard's, then the sound card, then the
+    // VGA.
+    Wire(pit, 0x40, 0x43, 0x40);
+    Wire(keyboard, 0x60, 0x64, 0x60);
+    Wire(game_port, 0x201, 0x201, 0x201);
+    Wire(pic, 0x20, 0x21, 0x20);
+    Wire(dma, 0x00, 0x0F, 0);
+    Wire(dma, 0x80, 0x8F, 0);
     if (sound_blaster && config.sb_port + 0x0F < 0x400) {
-      MapPorts(config.sb_port, static_cast<uint16_t>(config.sb_port + 0x0F), *sound_blaster,
-               config.sb_port);
+      Wire(*sound_blaster, config.sb_port, static_cast<uint16_t>(config.sb_port + 0x0F),
+           config.sb_port);
     }
-    MapPorts(0x201, 0x201, game_port, 0x201);
-    MapPorts(0x60, 0x64, keyboard, 0x60);
-    MapPorts(0x40, 0x43, pit, 0x40);
-    MapPorts(0x20, 0x21, pic, 0x20);
-    MapPorts(0x00, 0x0F, dma, 0);
-    MapPorts(0x80, 0x8F, dma, 0);
-    timed = {&pit, &vga, &keyboard, sound_blaster.get()};
-    timed_count = sound_blaster ? 4 : 3;
+    Wire(vga, 0x3C0, 0x3DF, 0x3C0);
+    mouse.Connect(schedule);
     samples.reserve(1 << 16);
   }
 
-  // The DMA controller takes its port numbers as offsets (base 0).
-  void MapPorts(uint16_t first, uint16_t last, Device& device, uint16_t base) {
+  // Puts `device` on ports first..last (offset = port - base; the DMA
+  // controller takes its port numbers as offsets, base 0) where no device
+  // answers yet, and on the machine's schedule.
+  void Wire(Device& device, uint16_t first, uint16_t last, uint16_t base) {
     for (uint32_t port = first; port <= last; ++port) {
+      if (port_device[port]) continue;
       port_device[port] = &device;
       port_offset[port] = static_cast<uint16_t>(port - base);
     }
+    device.Connect(schedule);
+  }
+  // A timed device's events run on the machine's clock, in wiring order.
+  void Wire(TimedDevice& device, uint16_t first, uint16_t last, uint16_t base) {
+    Wire(static_cast<Device&>(device), first, last, base);
+    timed.push_back(&device);
   }
 
   Time NextDeviceEvent() const {
     Time next = kNever;
-    for (int i = 0; i < timed_count; ++i) next = std::min(next, timed[i]->NextEvent());
+    for (const TimedDevice* device : timed) next = std::min(next, device->NextEvent());
     return next;
   }
 
   // The next time anything is due (a device event or a sync), kept so that
   // the common port access - nothing due yet - costs a compare, not a walk
-  // over the devices. Every device access and every event refreshes it.
-  void Reschedule() { next_due = std::min(NextDeviceEvent(), next_sync); }
+  // over the devices. Every look refreshes it; whatever brings it forward
+  // between looks (device.h) sets it to 0.
+  void Reschedule() { schedule.next_look = std::min(NextDeviceEvent(), next_sync); }
 
   MachineConfig config;
   Memory memory;
@@ -99,13 +110,12 @@ struct Machine::State {
   // port below 400h, built once; ports above it drive nothing.
   std::array<Device*, 0x400> port_device{};
   std::array<uint16_t, 0x400> port_offset{};
-  std::array<Device*, 4> timed{};
-  int timed_count = 0;
+  std::vector<TimedDevice*> timed;
+  Schedule schedule;
   std::array<Handler, 256> vectors{};
   bool interrupt_flag = true;
   Time now = 0;
   Time next_sync = kMillisecond;
-  Time next_due = 0;
   FrontEnd* front_end = nullptr;
   bool close_requested = false;
   bool in_program = false;  // the close request ends only the program, not its exit chain
@@ -191,14 +201,14 @@ Time Machine::Now() const { return state_->now; }
 
 void Machine::AdvanceTo(Time t) {
   State& s = *state_;
-  if (t < s.next_due) {
+  if (t < s.schedule.next_look) {
     s.now = std::max(s.now, t);
     InstructionBoundary();
     return;
   }
   for (;;) {
     s.Reschedule();
-    const Time event = s.next_due;
+    const Time event = s.schedule.next_look;
     if (event > t) break;
     s.now = std::max(s.now, event);
     if (s.now >= s.next_sync) {
@@ -208,8 +218,8 @@ void Machine::AdvanceTo(Time t) {
       FlushSamples(s);
       if (s.front_end) s.front_end->OnSync(s.now);
     }
-    for (int i = 0; i < s.timed_count; ++i) {
-      if (s.timed[i]->NextEvent() <= s.now) s.timed[i]->Advance(s.now);
+    for (TimedDevice* device : s.timed) {
+      if (device->NextEvent() <= s.now) device->Advance(s.now);
     }
     InstructionBoundary();
   }
@@ -268,7 +278,7 @@ Device* Route(const Machine::State& s, uint16_t port, uint16_t& offset) {
 void Machine::BusCycle() {
   State& s = *state_;
   const Time t = s.now + kMicrosecond;
-  if (t < s.next_due) {
+  if (t < s.schedule.next_look) {
     s.now = t;
   } else {
     AdvanceTo(t);
@@ -286,12 +296,9 @@ uint8_t Machine::PortIn(uint16_t port) {
   Device* device = Route(s, port, offset);
   if (!device) return 0xFF;  // nothing drives the bus
   device->Advance(s.now);
-  const uint8_t value = device->Read(offset);
-  // A read can bring only the device read forward (an acknowledge, a
-  // trigger); a next_due that turns out early merely costs one full look.
-  s.next_due = std::min(s.next_due, device->NextEvent());
-  // No read raises a line; the next call into the machine is the boundary.
-  return value;
+  // A device that sets a new event time says so itself (device.h), and no
+  // read raises a line: the next call into the machine is the boundary.
+  return device->Read(offset);
 }
 
 void Machine::PortOut(uint16_t port, uint8_t value) {
@@ -302,7 +309,6 @@ void Machine::PortOut(uint16_t port, uint8_t value) {
   if (!device) return;
   device->Advance(s.now);
   device->Write(offset, value);
-  s.Reschedule();
   InstructionBoundary();
 }
 
@@ -324,7 +330,7 @@ uint64_t Machine::text_generation() const { return state_->text_generation; }
 void Machine::SetFrontEnd(FrontEnd* front_end) { state_->front_end = front_end; }
 void Machine::RequestClose() {
   state_->close_requested = true;
-  state_->next_due = 0;  // seen at the very next boundary
+  state_->schedule.next_look = 0;  // seen at the very next boundary
 }
 
 DisplayFrame Machine::CurrentFrame() {
@@ -353,37 +359,14 @@ DisplayFrame Machine::CurrentFrame() {
 const MachineConfig& Machine::config() const { return state_->config; }
 Memory& Machine::memory() { return state_->memory; }
 Heap& Machine::heap() { return state_->heap; }
-Pic& Machine::pic() {
-  state_->next_due = 0;
-  return state_->pic;
-}
-// Whoever reaches a timed device from outside (a front end pushing a key,
-// the BIOS setting a mode, a test) may change when it is next due.
-Pit& Machine::pit() {
-  state_->next_due = 0;
-  return state_->pit;
-}
-Vga& Machine::vga() {
-  state_->next_due = 0;
-  return state_->vga;
-}
-KeyboardController& Machine::keyboard() {
-  state_->next_due = 0;
-  return state_->keyboard;
-}
+Pic& Machine::pic() { return state_->pic; }
+Pit& Machine::pit() { return state_->pit; }
+Vga& Machine::vga() { return state_->vga; }
+KeyboardController& Machine::keyboard() { return state_->keyboard; }
 GamePort& Machine::game_port() { return state_->game_port; }
-Dma& Machine::dma() {
-  state_->next_due = 0;
-  return state_->dma;
-}
-SoundBlaster* Machine::sound_blaster() {
-  state_->next_due = 0;
-  return state_->sound_blaster.get();
-}
-MouseDriver& Machine::mouse() {
-  state_->next_due = 0;
-  return state_->mouse;
-}
+Dma& Machine::dma() { return state_->dma; }
+SoundBlaster* Machine::sound_blaster() { return state_->sound_blaster.get(); }
+MouseDriver& Machine::mouse() { return state_->mouse; }
 Bios& Machine::bios() { return state_->bios; }
 Dos& Machine::dos() { return state_->dos; }
 

@@ -60,6 +60,9 @@ class Machine {
   void AdvanceTo(Time t);
   void SetFrontEnd(FrontEnd* front_end);
 
+  // The parts, for the BIOS and for tests. Reaching one changes nothing; a
+  // change made through one that moves the schedule reaches the machine
+  // from the part itself (device.h).
   const MachineConfig& config() const;
   Memory& memory();
   Heap& heap();

@@ -29,6 +29,7 @@ void Pit::ScheduleNext() {
     clocks_ -= kInputHz;
   }
   next_tick_ = origin_ + static_cast<Time>(clocks_ * uint64_t{kSecond} / kInputHz);
+  Reschedule();
 }
 
 void Pit::LoadCount(uint32_t count) {

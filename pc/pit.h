@@ -10,7 +10,7 @@
 
 namespace pc {
 
-class Pit : public Device {
+class Pit : public TimedDevice {
  public:
   static constexpr uint32_t kInputHz = 1'193'182;
   // `irq0` is called once per period of OUT0 (the edge the PIC sees).

@@ -72,6 +72,7 @@ void SoundBlaster::Write(uint16_t offset, uint8_t value) {
     } else if (reset_high_) {
       reset_high_ = false;
       reset_answer_ = now_ + kResetTime;
+      Reschedule();
     }
     return;
   }
@@ -132,6 +133,7 @@ void SoundBlaster::StartBlock(uint16_t length) {
   block_start_ = now_;
   block_length_ = uint32_t{length} + 1;
   fetched_ = 0;
+  Reschedule();
 }
 
 // The sample period is a whole number of microseconds, so every fetch time
@@ -164,6 +166,7 @@ void SoundBlaster::Advance(Time now) {
     if (dma_.Transfer(dma_channel_, byte)) {
       stalled_ = false;
       block_start_ = now_ - (FetchTime(fetched_) - block_start_);
+      Reschedule();
       run[in_run++] = speaker_ ? byte : kSilence;
       ++fetched_;
       EndOfBlock();
@@ -181,7 +184,10 @@ void SoundBlaster::Advance(Time now) {
     if (!speaker_) std::fill_n(run.data() + in_run, got, kSilence);
     in_run += got;
     fetched_ += got;
-    if (got < want) stalled_ = true;
+    if (got < want) {
+      stalled_ = true;  // looks again one sample period from now
+      Reschedule();
+    }
     if (in_run == run.size()) flush();
     EndOfBlock();
   }

@@ -16,7 +16,7 @@
 
 namespace pc {
 
-class SoundBlaster : public Device {
+class SoundBlaster : public TimedDevice {
  public:
   SoundBlaster(Dma& dma, int dma_channel, std::function<void()> irq);
   uint8_t Read(uint16_t offset) override;

@@ -162,6 +162,7 @@ void Vga::CrossRetraces(Time now) {
     last_retrace_ = next_retrace_;
     ++next_retrace_index_;
     next_retrace_ = RetraceStart(next_retrace_index_);
+    Reschedule();
     if (on_retrace) on_retrace();
   }
 }

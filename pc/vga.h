@@ -15,7 +15,7 @@
 
 namespace pc {
 
-class Vga : public Device {
+class Vga : public TimedDevice {
  public:
   static constexpr uint32_t kMemorySize = 1 << 20;
   Vga();

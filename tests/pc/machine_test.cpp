@@ -125,6 +125,40 @@ TEST(Machine, FramesComeAtRetraceAndTheirGenerationTracksChanges) {
   EXPECT_EQ(front_end.kinds.back(), DisplayFrame::Kind::kGraphics);
 }
 
+Time mouse_handled_at;
+void MouseHandlerForTest(const Registers&) { mouse_handled_at = Machine::Current().Now(); }
+
+// Input given between two looks of the machine at its devices (here from
+// the program itself, long before the next device event) is seen at the very
+// next bus cycle, not at the next event or millisecond.
+TEST(Machine, InputFromTheFaceIsSeenAtTheNextBusCycle) {
+  Machine m;
+  Registers r;
+  r.ax = 0x0000;
+  Int33(r);
+  r.ax = 0x000C;
+  r.cx = 0x0001;  // motion
+  r.far_proc = MouseHandlerForTest;
+  Int33(r);
+  mouse_handled_at = -1;
+  const int code = test::RunProgram(m, [] {
+    Machine& machine = Machine::Current();
+    InPort(0x80);
+    PushKeyByte(machine, 0x1C);
+    InPort(0x80);  // the byte arrives, and the BIOS's handler takes it
+    Registers key;
+    key.ax = 0x0100;
+    Int16(key);
+    EXPECT_FALSE(key.zero_flag);
+    EXPECT_EQ(key.ax, 0x1C0D);
+    const Time moved = machine.Now();
+    MoveMouse(machine, 10, 20);
+    InPort(0x80);
+    EXPECT_EQ(mouse_handled_at, moved + kMicrosecond);
+  });
+  EXPECT_EQ(code, 0);
+}
+
 // The card's interrupt handler: count, acknowledge the DSP and the PIC.
 int sb_interrupts;
 void SbHandler() {

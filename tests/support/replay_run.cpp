@@ -13,32 +13,29 @@
 namespace test {
 
 std::filesystem::path ReplayBinary() { return std::filesystem::path(CONT_BINARY_DIR) / "host" / "cont-replay"; }
-
 std::filesystem::path ContBinary() { return std::filesystem::path(CONT_BINARY_DIR) / "host" / "cont"; }
 
 ReplayResult RunReplay(const std::filesystem::path& directory, const std::vector<std::string>& args,
                        const std::string& script) {
   TempDir own;
-  std::vector<std::string> all;
+  std::vector<std::string> argv;
   if (!script.empty()) {
     WriteText(own / "input.script", script);
-    all.push_back("--script");
-    all.push_back((own / "input.script").string());
+    argv.push_back("--script");
+    argv.push_back((own / "input.script").string());
   }
-  all.insert(all.end(), args.begin(), args.end());
-  return RunChild(ReplayBinary(), directory, all);
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunBinary(ReplayBinary(), directory, argv);
 }
 
-ReplayResult RunChild(const std::filesystem::path& binary, const std::filesystem::path& directory,
-                      const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+ReplayResult RunBinary(const std::filesystem::path& binary, const std::filesystem::path& directory,
+                       const std::vector<std::string>& args, const std::vector<std::string>& environment) {
   TempDir own;
   std::vector<std::string> argv{binary.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> c_argv;
   for (std::string& a : argv) c_argv.push_back(a.data());
   c_argv.push_back(nullptr);
-  // The test's environment with the given names replaced (an empty value
-  // drops the name).
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;

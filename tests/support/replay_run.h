@@ -1,5 +1,6 @@
-// Runs cont-replay (or cont) as a child process in a game folder, the way
-// a user or the launching game would, and captures what it did.
+// Runs cont-replay (or another built program) as a child process in a game
+// folder, the way a user or the launching game would, and captures what it
+// did.
 #pragma once
 
 #include <filesystem>
@@ -18,16 +19,18 @@ struct ReplayResult {
 std::filesystem::path ReplayBinary();
 std::filesystem::path ContBinary();
 
-// Runs `binary` in `directory` with `args`, and `environment` ("NAME=VALUE",
-// or "NAME=" for none) over the test's own.
-ReplayResult RunChild(const std::filesystem::path& binary, const std::filesystem::path& directory,
-                      const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
-
 // Runs cont-replay in `directory` with `args` (its options, then "--" and
 // the program's arguments as the caller writes them). A non-empty `script`
 // is written to a file of its own outside `directory` and passed first as
 // --script.
 ReplayResult RunReplay(const std::filesystem::path& directory, const std::vector<std::string>& args,
                        const std::string& script = "");
+
+// Runs `binary` (any built program: banktool, make-demo, cont) in
+// `directory` with `args`, standard input from /dev/null, and captures the
+// same. `environment` ("NAME=VALUE", or "NAME=" for none) goes over the
+// test's own.
+ReplayResult RunBinary(const std::filesystem::path& binary, const std::filesystem::path& directory,
+                       const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
 }  // namespace test

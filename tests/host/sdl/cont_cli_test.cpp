@@ -39,7 +39,7 @@ TEST(ContCliTest, AnswersAndRefusalsStartNothing) {
     const test::Bytes config = test::ReadBytes(dir / "ZUNKO.CFG");
     std::vector<std::string> args = a.args;
     args.insert(args.begin(), {"--record", (dir / "session.txt").string()});
-    const auto result = test::RunChild(test::ContBinary(), dir.path(), args,
+    const auto result = test::RunBinary(test::ContBinary(), dir.path(), args,
                                        {"CONT_OPTIONS=" + a.environment, "DISPLAY=", "SDL_AUDIODRIVER=dummy"});
     const std::string what = testing::PrintToString(a.args) + " CONT_OPTIONS=" + a.environment;
     EXPECT_EQ(result.exit_code, a.code) << what;

@@ -45,13 +45,15 @@ class PadPlayer : public pc::FrontEnd {
       SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX, 0);
       ++step_;
     } else if (step_ == 2 && now >= 2500 * kMs) {
-      // A tap of 12 ms, shorter than a tick of the program's timer. The
-      // virtual pad is read at the front end's polls, a few milliseconds
-      // apart, as a real one reports its state.
+      // A tap of 12 ms, shorter than a tick of the program's timer, and
+      // between two looks of the front end at its events: a real pad's
+      // driver queues both edges, as the updates here do.
       SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_A, 1);
+      SDL_JoystickUpdate();
       ++step_;
     } else if (step_ == 3 && now >= 2512 * kMs) {
       SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_A, 0);
+      SDL_JoystickUpdate();
       ++step_;
     }
     cont_.OnSync(now);
