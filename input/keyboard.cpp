@@ -3,11 +3,18 @@
 // nothing until it is taken out again.
 #include "input/keyboard.h"
 
+#include <cstring>
+
 #include "pc/memory.h"
 #include "pc/pc.h"
 
 uint8_t KeyTable[256];
 pc::Handler OldKeyboardVector;
+
+void ResetKeyboardGlobals() {
+  std::memset(KeyTable, 0, sizeof KeyTable);
+  OldKeyboardVector = nullptr;
+}
 
 namespace {
 

@@ -26,6 +26,13 @@ pc::Proc TimerNextExit;
 
 }  // namespace
 
+void ResetTimerGlobals() {
+  TickCount = 0;
+  JoystickActive = 0;
+  OldTimerVector = nullptr;
+  TimerNextExit = nullptr;
+}
+
 void SetTimerRate(uint16_t Hz) {
   const uint16_t divisor = static_cast<uint16_t>(kPitClock / Hz);
   pc::OutPort(kPitControl, 0x36);  // channel 0, low then high byte, mode 3, binary

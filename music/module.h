@@ -13,6 +13,8 @@ void DisposeModule(uint16_t Handle);
 
 // Set when a load has finished; never cleared.
 extern uint8_t ModuleLoaded;
+// Its globals back at zero: a part of ResetMusicGlobals.
+void ResetModuleGlobals();
 
 // Periods of notes 23 down to -12: entry k is the period of note 23 - k.
 extern const uint16_t PeriodTable[36];

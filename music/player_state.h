@@ -49,6 +49,10 @@ extern pc::FarPtr RingBuffer;
 extern uint16_t RingEnd;
 extern uint16_t WritePos;
 
+// Every global of this layer back at zero, as at program start (see
+// ResetServicesGlobals).
+void ResetMusicGlobals();
+
 void BuildPitchTables(uint16_t Rate);
 void ResetChannels();
 void MuteAll();

@@ -14,6 +14,13 @@ uint8_t OrderPos;
 uint16_t PatternPos;
 bool BreakRow;
 
+void ResetSequencerGlobals() {
+  SongModule = 0;
+  Speed = TickCounter = OrderPos = 0;
+  PatternPos = 0;
+  BreakRow = false;
+}
+
 namespace {
 
 bool MusicDevice() { return ConfigRecord.SoundDevice == 2 || ConfigRecord.SoundDevice == 3; }

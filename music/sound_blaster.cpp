@@ -82,6 +82,15 @@ pc::FarPtr AllocateRing(uint16_t want) {
 
 }  // namespace
 
+void ResetSoundBlasterGlobals() {
+  OutputRate = 0;
+  SbResetPort = SbReadPort = SbWritePort = SbAvailPort = 0;
+  DmaPage = 0;
+  DmaAddress = 0;
+  SavedSbVector = nullptr;
+  SavedExitProc = nullptr;
+}
+
 void SbSetPorts() {
   SbResetPort = static_cast<uint16_t>(ConfigRecord.SbPort + 0x06);
   SbReadPort = static_cast<uint16_t>(ConfigRecord.SbPort + 0x0A);

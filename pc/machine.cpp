@@ -126,9 +126,7 @@ struct Machine::State {
 Machine::Machine(MachineConfig config) : state_(std::make_unique<State>(*this, std::move(config))) {
   detail::current_machine = this;
   detail::arena = state_->memory.data();
-  ExitProc = nullptr;
-  ExitCode = 0;
-  TextAttr = 0x07;
+  ResetRunTimeGlobals();
   State& s = *state_;
   s.vga.on_retrace = [this] {
     if (state_->front_end) state_->front_end->OnFrame(CurrentFrame(), state_->clock.now);

@@ -68,6 +68,9 @@ extern uint8_t ExitCode;
 // Halt with a run-time error; its report goes to standard error after the
 // chain unless a Halt in the chain replaced it (203: out of memory).
 [[noreturn]] void RunError(uint8_t code);
+// ExitProc, ExitCode and TextAttr as at program start; every new Machine
+// calls it.
+void ResetRunTimeGlobals();
 uint16_t ParamCount();
 std::string ParamStr(uint16_t index);  // 0: the program path
 
