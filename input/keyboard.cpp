@@ -20,8 +20,6 @@ namespace {
 
 constexpr uint16_t kKeyboardData = 0x60;
 constexpr uint16_t kSystemControl = 0x61;
-constexpr uint16_t kPicCommand = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
 
 constexpr uint8_t kExtendedPrefix = 0xE0;
 constexpr uint8_t kKeyboardError = 0xFF;
@@ -57,7 +55,7 @@ void KeyboardHandler() {
   pc::OutPort(kSystemControl, control | 0x80);
   pc::OutPort(kSystemControl, control & 0x7F);
   pc::DisableInterrupts();
-  pc::OutPort(kPicCommand, kEndOfInterrupt);
+  pc::OutPort(pc::kPicCommandPort, pc::kPicEndOfInterrupt);
   // Tested after every byte, so the order in which the two keys go down
   // does not matter. The exit chain runs from inside the interrupt.
   if (KeyTable[kScanAlt] != 0 && KeyTable[kScanQ] != 0) EmergencyExit();
