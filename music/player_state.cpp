@@ -9,7 +9,7 @@
 #include "music/sound_blaster.h"
 
 uint8_t MasterVolume;
-MusicChannel MusicChannels[ChannelCount];
+MusicChannel MusicChannels[kChannelCount];
 bool SequencerPaused;
 
 const double SemitoneRatios[12] = {1.000, 1.059, 1.122, 1.189, 1.260, 1.335,

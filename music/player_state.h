@@ -28,8 +28,8 @@ struct MusicChannel {
   bool PeriodSlide;
 };
 
-inline constexpr int ChannelCount = 4;
-extern MusicChannel MusicChannels[ChannelCount];
+inline constexpr int kChannelCount = 4;
+extern MusicChannel MusicChannels[kChannelCount];
 
 // While set the mixer mixes but runs no sequencer tick.
 extern bool SequencerPaused;
