@@ -18,6 +18,7 @@
 #include "host/card_placement.h"
 #include "host/cont_audio.h"
 #include "host/cont_front_end.h"
+#include "host/cont_signals.h"
 #include "host/cont_video.h"
 #include "host/psf_font.h"
 #include "host/text_screen.h"
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
   }
 
   // SDL sets up its subsystems one by one below, each allowed to fail.
+  // The end signals are ours (cont_signals.h): SDL would turn them into
+  // an event that waits for the next look at the queue.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetMainReady();
   if (SDL_Init(0) != 0) {
     std::fprintf(stderr, "cont: %s\n", SDL_GetError());
@@ -100,7 +104,13 @@ int main(int argc, char** argv) {
   {
     const QuietStderr quiet;
     have_video = video->Open(video_error);
-    have_audio = audio->Open(audio_error);
+    // Told to end meanwhile: the program ends at its first step, and a
+    // sound device would only take time to open and close.
+    if (host::SignalArrived()) {
+      audio_error = "the program was told to end";
+    } else {
+      have_audio = audio->Open(audio_error);
+    }
   }
   if (!have_video) {
     std::fprintf(stderr, "cont: no display (%s), running without a window\n", video_error.c_str());
@@ -110,7 +120,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", audio_error.c_str());
     audio.reset();
   }
-  SDL_GameController* pad = OpenFirstPad();
+  SDL_GameController* pad = host::SignalArrived() ? nullptr : OpenFirstPad();
 
   auto font = host::PsfFont::LoadDefault();
   if (!font) std::fprintf(stderr, "cont: no 8x16 console font found, text shown blank\n");
@@ -130,6 +140,8 @@ int main(int argc, char** argv) {
   machine.SetFrontEnd(&front_end);
   const int code = machine.Run(ContinueScreen);
   machine.SetFrontEnd(nullptr);
+  // The tune to its last sample; not when the player or a signal closed it.
+  if (audio && !front_end.close_requested()) audio->Drain();
 
   if (pc::CurrentFrame(machine).kind == pc::DisplayFrame::Kind::kText) PrintTextScreen(machine);
   if (stats) {
@@ -137,6 +149,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frames shown: %u\naudio underruns: %u\nlargest frame lateness: %.1f ms\nCPU time: %.2f s\n",
                  figures.frames_shown, audio ? audio->underruns() : 0u, figures.worst_lateness_ms,
                  static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+    if (audio) {
+      std::fprintf(stderr, "audio buffer: %d samples at %d Hz\nsound latency: %d ms\n", audio->device_samples(),
+                   audio->device_rate(), audio->latency_ms());
+    }
     if (figures.first_picture_ms >= 0) {
       std::fprintf(stderr, "first picture after %.0f ms\n", figures.first_picture_ms);
     } else {
