@@ -22,6 +22,10 @@ struct Clock {
 // A part of the machine on its clock (a device, the mouse driver).
 class Clocked {
  public:
+  Clocked() = default;
+  // A copy would read the original's own clock.
+  Clocked(const Clocked&) = delete;
+  Clocked& operator=(const Clocked&) = delete;
   // The machine connects each part it wires to its clock. A part on its own
   // (in a test) has a clock of its own, which its Advance sets.
   void Connect(Clock& clock) { clock_ = &clock; }
