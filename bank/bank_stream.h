@@ -38,6 +38,10 @@ extern bool StagingCreated;
 extern pc::FarPtr DecoderWorkArea;
 extern int32_t PackedRead;
 
+// The parts of ResetBankGlobals: the stream's globals, and the staging's.
+void ResetBankStreamGlobals();
+void ResetStagingGlobals();
+
 // Unpacks the entry whose header was just read, from the bank file's
 // current position, into the staging file.
 void StageEntry();

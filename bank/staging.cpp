@@ -54,6 +54,16 @@ pc::FarPtr DecoderWorkArea;
 int32_t PackedRead;
 bool StagingCreated;
 
+// DecoderState is no state between calls: explode sets it up every time.
+void ResetStagingGlobals() {
+  StagingHandle = 0;
+  Gathered = 0;
+  PendingHalt = nullptr;
+  DecoderWorkArea = {};
+  PackedRead = 0;
+  StagingCreated = false;
+}
+
 std::string StagingFileName() { return ProgramName + ".$$$"; }
 
 void StageEntry() {

@@ -18,6 +18,8 @@
 #include "services/config.h"
 #include "bank/bank.h"
 #include "bank/pklib.h"
+#include "gfx/video.h"
+#include "music/player_state.h"
 #include "pc/machine.h"
 
 namespace fuzz {
@@ -63,7 +65,8 @@ inline std::vector<uint8_t> OneEntryBank(const std::string& name, const uint8_t*
 }
 
 // Writes the bank into a new temporary folder, runs `program` there on a
-// fresh machine started with -RUN, and removes the folder.
+// fresh machine started with -RUN with every layer's globals at zero, and
+// removes the folder.
 inline void RunOnEntry(const std::string& name, const uint8_t* data, size_t size, pc::Proc program,
                        uint32_t unpacked_size) {
   char folder[] = "/tmp/gfx_fuzz_XXXXXX";
@@ -79,7 +82,10 @@ inline void RunOnEntry(const std::string& name, const uint8_t* data, size_t size
     config.directory = dir;
     config.args = {"-RUN"};
     pc::Machine machine(config);
-    std::memset(&ConfigRecord, 0, sizeof ConfigRecord);
+    ResetServicesGlobals();
+    ResetBankGlobals();
+    ResetMusicGlobals();
+    ResetGfxGlobals();
     machine.Run(program);
   }
   std::filesystem::remove_all(dir);

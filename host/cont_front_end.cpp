@@ -148,6 +148,7 @@ void ContFrontEnd::OnSync(pc::Time now) {
   const pc::Time wall = WallTime();
   const pc::Time ahead = now - wall;
   if (ahead > kAhead) {
+    stats_.worst_ahead_ms = std::max(stats_.worst_ahead_ms, static_cast<double>(ahead) / pc::kMillisecond);
     WaitUntil(now);
   } else if (ahead < -kGiveUp) {
     origin_ = Clock::now() - std::chrono::nanoseconds(now);

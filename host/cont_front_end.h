@@ -30,6 +30,9 @@ namespace host {
 struct ContStats {
   unsigned frames_shown = 0;
   double worst_lateness_ms = 0;  // how far behind its machine time a frame was shown
+  // How far the machine ran ahead of the wall clock: the most machine time
+  // by which a key the host sees is late.
+  double worst_ahead_ms = 0;
   double first_picture_ms = -1;  // from the start of the process; -1 when none was shown
 };
 

@@ -31,9 +31,17 @@
 
 namespace {
 
-// As early as this program's own code runs: the start of the process for
-// the time to the first picture, and machine time 0.
-const auto kStarted = host::ContFrontEnd::Clock::now();
+// The start of the process, for the time to the first picture and as
+// machine time 0: as early as this program's own code runs, back-dated by
+// the CPU time the process had used until then (the kernel's exec and the
+// dynamic loader's work on the libraries).
+host::ContFrontEnd::Clock::time_point ProcessStart() {
+  const auto now = host::ContFrontEnd::Clock::now();
+  timespec used{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) != 0) return now;
+  return now - std::chrono::seconds(used.tv_sec) - std::chrono::nanoseconds(used.tv_nsec);
+}
+const auto kStarted = ProcessStart();
 
 // An abort message is on the text screen, which the window closes with:
 // repeat its lines in the terminal.
@@ -155,9 +163,11 @@ int main(int argc, char** argv) {
   if (pc::CurrentFrame(machine).kind == pc::DisplayFrame::Kind::kText) PrintTextScreen(machine);
   if (options.stats) {
     const host::ContStats& figures = front_end.stats();
-    std::fprintf(stderr, "frames shown: %u\naudio underruns: %u\nlargest frame lateness: %.1f ms\nCPU time: %.2f s\n",
+    std::fprintf(stderr,
+                 "frames shown: %u\naudio underruns: %u\nlargest frame lateness: %.1f ms\nlargest run-ahead: %.1f ms\n"
+                 "CPU time: %.2f s\n",
                  figures.frames_shown, audio ? audio->underruns() : 0u, figures.worst_lateness_ms,
-                 static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+                 figures.worst_ahead_ms, static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
     if (audio) {
       std::fprintf(stderr, "audio buffer: %d samples at %d Hz\nsound latency: %d ms\n", audio->device_samples(),
                    audio->device_rate(), audio->latency_ms());
@@ -169,6 +179,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Told to end: the program's exit chain has run and its files are as it
+  // left them; closing the sound device would wait for SDL's audio thread
+  // to wake (up to a buffer or two), so the process ends here and the
+  // system closes the rest.
+  if (host::SignalArrived()) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   if (pad) SDL_GameControllerClose(pad);
   audio.reset();
   video.reset();

@@ -59,20 +59,20 @@ struct Machine::State {
            config.sb_port);
     }
     Wire(vga, 0x3C0, 0x3DF, 0x3C0);
-    mouse.Connect(schedule);
+    mouse.Connect(clock);
     samples.reserve(1 << 16);
   }
 
   // Puts `device` on ports first..last (offset = port - base; the DMA
   // controller takes its port numbers as offsets, base 0) where no device
-  // answers yet, and on the machine's schedule.
+  // answers yet, and on the machine's clock.
   void Wire(Device& device, uint16_t first, uint16_t last, uint16_t base) {
     for (uint32_t port = first; port <= last; ++port) {
       if (port_device[port]) continue;
       port_device[port] = &device;
       port_offset[port] = static_cast<uint16_t>(port - base);
     }
-    device.Connect(schedule);
+    device.Connect(clock);
   }
   // A timed device's events run on the machine's clock, in wiring order.
   void Wire(TimedDevice& device, uint16_t first, uint16_t last, uint16_t base) {
@@ -90,7 +90,7 @@ struct Machine::State {
   // the common port access - nothing due yet - costs a compare, not a walk
   // over the devices. Every look refreshes it; whatever brings it forward
   // between looks (device.h) sets it to 0.
-  void Reschedule() { schedule.next_look = std::min(NextDeviceEvent(), next_sync); }
+  void Reschedule() { clock.next_look = std::min(NextDeviceEvent(), next_sync); }
 
   MachineConfig config;
   Memory memory;
@@ -111,10 +111,9 @@ struct Machine::State {
   std::array<Device*, 0x400> port_device{};
   std::array<uint16_t, 0x400> port_offset{};
   std::vector<TimedDevice*> timed;
-  Schedule schedule;
+  Clock clock;  // the machine time and its next look at the devices
   std::array<Handler, 256> vectors{};
   bool interrupt_flag = true;
-  Time now = 0;
   Time next_sync = kMillisecond;
   FrontEnd* front_end = nullptr;
   bool close_requested = false;
@@ -127,18 +126,16 @@ struct Machine::State {
 Machine::Machine(MachineConfig config) : state_(std::make_unique<State>(*this, std::move(config))) {
   detail::current_machine = this;
   detail::arena = state_->memory.data();
-  ExitProc = nullptr;
-  ExitCode = 0;
-  TextAttr = 0x07;
+  ResetRunTimeGlobals();
   State& s = *state_;
   s.vga.on_retrace = [this] {
-    if (state_->front_end) state_->front_end->OnFrame(CurrentFrame(), state_->now);
+    if (state_->front_end) state_->front_end->OnFrame(CurrentFrame(), state_->clock.now);
   };
   if (s.sound_blaster) {
     s.sound_blaster->on_samples = [this](const uint8_t* samples, size_t count, uint32_t rate) {
       State& st = *state_;
       if (rate != st.sample_rate && !st.samples.empty() && st.front_end) {
-        st.front_end->OnSamples(st.samples.data(), st.samples.size(), st.sample_rate, st.now);
+        st.front_end->OnSamples(st.samples.data(), st.samples.size(), st.sample_rate, st.clock.now);
         st.samples.clear();
       }
       st.sample_rate = rate;
@@ -163,7 +160,7 @@ namespace {
 
 void FlushSamples(Machine::State& s) {
   if (s.samples.empty()) return;
-  if (s.front_end) s.front_end->OnSamples(s.samples.data(), s.samples.size(), s.sample_rate, s.now);
+  if (s.front_end) s.front_end->OnSamples(s.samples.data(), s.samples.size(), s.sample_rate, s.clock.now);
   s.samples.clear();
 }
 
@@ -191,46 +188,46 @@ int Machine::Run(Proc program) {
       report = halt.run_error;
     }
   }
-  if (s.sound_blaster) s.sound_blaster->Advance(s.now);
+  if (s.sound_blaster) s.sound_blaster->Advance(s.clock.now);
   FlushSamples(s);
   if (report) std::fprintf(stderr, "%s\n", RunErrorText(ExitCode).c_str());
   return ExitCode;
 }
 
-Time Machine::Now() const { return state_->now; }
+Time Machine::Now() const { return state_->clock.now; }
 
 void Machine::AdvanceTo(Time t) {
   State& s = *state_;
-  if (t < s.schedule.next_look) {
-    s.now = std::max(s.now, t);
+  if (t < s.clock.next_look) {
+    s.clock.now = std::max(s.clock.now, t);
     InstructionBoundary();
     return;
   }
   for (;;) {
     s.Reschedule();
-    const Time event = s.schedule.next_look;
+    const Time event = s.clock.next_look;
     if (event > t) break;
-    s.now = std::max(s.now, event);
-    if (s.now >= s.next_sync) {
-      s.next_sync = (s.now / kMillisecond + 1) * kMillisecond;
+    s.clock.now = std::max(s.clock.now, event);
+    if (s.clock.now >= s.next_sync) {
+      s.next_sync = (s.clock.now / kMillisecond + 1) * kMillisecond;
       // The card's samples so far go out with every sync, not per block.
-      if (s.sound_blaster) s.sound_blaster->Advance(s.now);
+      if (s.sound_blaster) s.sound_blaster->Advance(s.clock.now);
       FlushSamples(s);
-      if (s.front_end) s.front_end->OnSync(s.now);
+      if (s.front_end) s.front_end->OnSync(s.clock.now);
     }
     for (TimedDevice* device : s.timed) {
-      if (device->NextEvent() <= s.now) device->Advance(s.now);
+      if (device->NextEvent() <= s.clock.now) device->Advance(s.clock.now);
     }
     InstructionBoundary();
   }
-  s.now = std::max(s.now, t);
+  s.clock.now = std::max(s.clock.now, t);
   InstructionBoundary();
   s.Reschedule();
 }
 
 void Machine::WaitForEvent() {
   State& s = *state_;
-  AdvanceTo(std::max(s.now, std::min(s.NextDeviceEvent(), s.next_sync)));
+  AdvanceTo(std::max(s.clock.now, std::min(s.NextDeviceEvent(), s.next_sync)));
 }
 
 void Machine::InstructionBoundary() {
@@ -270,6 +267,17 @@ Device* Route(const Machine::State& s, uint16_t port, uint16_t& offset) {
   return s.port_device[port];
 }
 
+// The read itself, once the bus cycle's time is on the clock and every
+// event due has run. A device that sets a new event time says so itself
+// (device.h), and no read raises a line: the next call into the machine is
+// the boundary.
+uint8_t ReadPort(const Machine::State& s, uint16_t port) {
+  uint16_t offset = 0;
+  Device* device = Route(s, port, offset);
+  if (!device) return 0xFF;  // nothing drives the bus
+  return device->Read(offset);
+}
+
 }  // namespace
 
 // One ISA bus cycle. The common case, a poll while nothing falls due: no
@@ -277,28 +285,28 @@ Device* Route(const Machine::State& s, uint16_t port, uint16_t& offset) {
 // nothing new to deliver either.
 void Machine::BusCycle() {
   State& s = *state_;
-  const Time t = s.now + kMicrosecond;
-  if (t < s.schedule.next_look) {
-    s.now = t;
+  const Time t = s.clock.now + kMicrosecond;
+  if (t < s.clock.next_look) {
+    s.clock.now = t;
   } else {
     AdvanceTo(t);
   }
 }
 
+// The retrace waits poll a port hundreds of thousands of times a run: the
+// common case is BusCycle's first branch written out, so that it needs no
+// stack frame.
 uint8_t Machine::PortIn(uint16_t port) {
   State& s = *state_;
+  const Time t = s.clock.now + kMicrosecond;
+  if (t >= s.clock.next_look) return PortInAfterLook(port);
+  s.clock.now = t;
+  return ReadPort(s, port);
+}
+
+[[gnu::noinline]] uint8_t Machine::PortInAfterLook(uint16_t port) {
   BusCycle();
-  // The retrace waits poll this port hundreds of thousands of times a run;
-  // BusCycle has brought every event due, so the status needs no more.
-  // Reading it changes no schedule.
-  if (port == 0x3DA) return s.vga.PollInputStatus(s.now);
-  uint16_t offset = 0;
-  Device* device = Route(s, port, offset);
-  if (!device) return 0xFF;  // nothing drives the bus
-  device->Advance(s.now);
-  // A device that sets a new event time says so itself (device.h), and no
-  // read raises a line: the next call into the machine is the boundary.
-  return device->Read(offset);
+  return ReadPort(*state_, port);
 }
 
 void Machine::PortOut(uint16_t port, uint8_t value) {
@@ -307,7 +315,6 @@ void Machine::PortOut(uint16_t port, uint8_t value) {
   uint16_t offset = 0;
   Device* device = Route(s, port, offset);
   if (!device) return;
-  device->Advance(s.now);
   device->Write(offset, value);
   InstructionBoundary();
 }
@@ -330,7 +337,7 @@ uint64_t Machine::text_generation() const { return state_->text_generation; }
 void Machine::SetFrontEnd(FrontEnd* front_end) { state_->front_end = front_end; }
 void Machine::RequestClose() {
   state_->close_requested = true;
-  state_->schedule.next_look = 0;  // seen at the very next boundary
+  state_->clock.next_look = 0;  // seen at the very next boundary
 }
 
 DisplayFrame Machine::CurrentFrame() {

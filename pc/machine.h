@@ -107,6 +107,7 @@ class Machine {
   // The displayed picture right now (as the front end gets it at retrace).
   DisplayFrame CurrentFrame();
   void BusCycle();  // the 1 us every port access costs
+  uint8_t PortInAfterLook(uint16_t port);  // PortIn when something falls due
 
   std::unique_ptr<State> state_;
 };

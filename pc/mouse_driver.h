@@ -12,7 +12,7 @@
 
 namespace pc {
 
-class MouseDriver : public Scheduled {
+class MouseDriver : public Clocked {
  public:
   explicit MouseDriver(bool present);
   void Int33(Registers& r);

@@ -40,7 +40,10 @@ constexpr uint8_t kSilence = 0x80;
 SoundBlaster::SoundBlaster(Dma& dma, int dma_channel, std::function<void()> irq)
     : dma_(dma), dma_channel_(dma_channel), irq_(std::move(irq)) {}
 
+// Each access first plays what is due, so that the samples come from the
+// arena as it is at their time and the reset answer and busy bit are current.
 uint8_t SoundBlaster::Read(uint16_t offset) {
+  RunUntil(Now());
   switch (offset) {
     case 0x0A:
       if (!read_data_.empty()) {
@@ -59,6 +62,7 @@ uint8_t SoundBlaster::Read(uint16_t offset) {
 }
 
 void SoundBlaster::Write(uint16_t offset, uint8_t value) {
+  RunUntil(Now());
   if (offset == 0x06) {
     if (value & 1) {
       // The reset aborts whatever the DSP was doing.
@@ -144,7 +148,7 @@ Time SoundBlaster::FetchTime(uint32_t index) const {
   return block_start_ + Time{index + 1} * period;
 }
 
-void SoundBlaster::Advance(Time now) {
+void SoundBlaster::RunUntil(Time now) {
   now_ = now;
   if (reset_answer_ <= now_) {
     reset_answer_ = kNever;

@@ -54,6 +54,12 @@ void WriteWhole(const char* name, const char* temp_name, const void* src, uint16
 
 }  // namespace
 
+void ResetServicesGlobals() {
+  ConfigRecord = {};
+  std::memset(ScoreTable, 0, sizeof ScoreTable);
+  ConfigFile = 0;
+}
+
 void LoadConfig() {
   // No score table is read without a settings file: both stay zero.
   if (!ReadWhole("ZUNKO.CFG", &ConfigRecord, kConfigSize)) return;

@@ -153,7 +153,7 @@ TEST_F(BankTest, DamagedPackedDataYieldsWhatWasUnpacked) {
       EXPECT_TRUE(got.empty());
     }
     NewMachine();
-    ResetBankLayer();
+    ResetBankGlobals();
   }
 }
 
