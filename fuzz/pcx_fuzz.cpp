@@ -2,11 +2,18 @@
 // so that the bank hooks and the palette read-back run too. The input's
 // first four bytes are the entry size its header claims (the loader seeks
 // the palette from it), little-endian; the rest is the entry.
-#include "fuzz/gfx_fuzz_bank.h"
+#include "fuzz/fuzz_bank.h"
 #include "gfx/palette.h"
 #include "gfx/pcx.h"
 #include "gfx/video.h"
+#include "pc/machine.h"
 #include "pc/pc.h"
+#include "pc/vga.h"
+
+namespace {
+// More than the port accesses of decoding a picture on a two-page card.
+constexpr pc::Time kLeadBeforeRetrace = 500 * pc::kMicrosecond;
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
@@ -19,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VideoStart();
     pc::Release(HeapMark);
     StartVideo();
+    // The palette upload starts at a retrace, and a fresh machine's first
+    // is 14 ms away: the wait would poll the status port 14,000 times per
+    // input. The load starts shortly before it instead; what the loader
+    // does is the same at any moment.
+    pc::Machine::Current().AdvanceTo(pc::Vga::RetraceStart(1) - kLeadBeforeRetrace);
     LoadPcx("cont3.pcx");
   }, claimed);
   return 0;

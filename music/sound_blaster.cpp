@@ -44,6 +44,7 @@ constexpr uint8_t PicEndOfInterrupt = 0x20;
 // runs on in silence instead of waiting for ever.
 constexpr int SbWriteTries = 10000;
 constexpr int SbResetTries = 500;
+constexpr int SbResetHoldReads = 3;
 constexpr uint16_t ProbeSize = 32768;
 constexpr uint16_t RingSlack = 100;
 
@@ -91,9 +92,10 @@ void SbSetPorts() {
 
 void SbReset() {
   pc::OutPort(SbResetPort, 1);
-  // The line has to stay high for 3 us. An empty counting loop costs no
-  // machine time here, so the pulse is the bus cycle of the first write,
-  // which the card takes as a reset.
+  // The line has to stay high for at least 3 us. An empty counting loop
+  // costs no machine time here, so the wait reads the DSP's write status
+  // (no side effects) instead: each read is a bus cycle of at least 1 us.
+  for (int n = 0; n < SbResetHoldReads; ++n) pc::InPort(SbWritePort);
   pc::OutPort(SbResetPort, 0);
   // The answer is not looked at: output is set up either way.
   for (int n = 0; n < SbResetTries; ++n) {

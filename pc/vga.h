@@ -67,6 +67,7 @@ class Vga : public Device {
   // Starts every retrace up to `now`, oldest first.
   void CrossRetraces(Time now);
   void LoadDefaultPalette(uint8_t mode);
+  void ClearBanks(int count);  // zeroes the first `count` 64 KiB banks
   // Two subtractions and compares, no division.
   uint8_t InputStatus() const {
     const Time since = now_ - last_retrace_;
@@ -77,6 +78,8 @@ class Vga : public Device {
   }
 
   ZeroedBytes memory_{kMemorySize};
+  // The 64 KiB banks that Window() handed out since they were last zero.
+  std::array<bool, kMemorySize / 0x10000> written_banks_{};
   std::array<uint8_t, 768> dac_{};
   uint16_t dac_write_pos_ = 0;  // entry * 3 + component
   uint16_t dac_read_pos_ = 0;
