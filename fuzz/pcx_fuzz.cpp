@@ -6,13 +6,14 @@
 #include "gfx/palette.h"
 #include "gfx/pcx.h"
 #include "gfx/video.h"
-#include "pc/machine.h"
 #include "pc/pc.h"
 #include "pc/vga.h"
 
 namespace {
-// More than the port accesses of decoding a picture on a two-page card.
-constexpr pc::Time kLeadBeforeRetrace = 500 * pc::kMicrosecond;
+// A whole millisecond before it: far more than the few port accesses the
+// load makes before its upload.
+const uint16_t kMsBeforeFirstRetrace =
+    static_cast<uint16_t>(pc::Vga::RetraceStart(1) / pc::kMillisecond - 1);
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // is 14 ms away: the wait would poll the status port 14,000 times per
     // input. The load starts shortly before it instead; what the loader
     // does is the same at any moment.
-    pc::Machine::Current().AdvanceTo(pc::Vga::RetraceStart(1) - kLeadBeforeRetrace);
+    pc::Delay(kMsBeforeFirstRetrace);
     LoadPcx("cont3.pcx");
   }, claimed);
   return 0;
