@@ -10,8 +10,8 @@
 #include "pc/vga.h"
 
 namespace {
-// A whole millisecond before it: far more than the few port accesses the
-// load makes before its upload.
+// A whole millisecond before the first retrace: far more than the few port
+// accesses the load makes before its palette upload.
 const uint16_t kMsBeforeFirstRetrace =
     static_cast<uint16_t>(pc::Vga::RetraceStart(1) / pc::kMillisecond - 1);
 }  // namespace
