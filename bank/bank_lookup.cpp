@@ -15,6 +15,16 @@ uint8_t EntryHeader[kEntryHeaderSize];
 int32_t PackedSize;
 int32_t UnpackedSize;
 
+void ResetBankGlobals() {
+  ProgramName.clear();
+  BankFileName.clear();
+  std::memset(EntryHeader, 0, sizeof EntryHeader);
+  PackedSize = 0;
+  UnpackedSize = 0;
+  ResetBankStreamGlobals();
+  ResetStagingGlobals();
+}
+
 namespace {
 
 int32_t HeaderLong(uint16_t at) {

@@ -37,6 +37,10 @@ extern bool StagingCreated;
 extern pc::FarPtr DecoderWorkArea;
 extern int32_t PackedRead;
 
+// The parts of ResetBankGlobals: the stream's globals, and the staging's.
+void ResetBankStreamGlobals();
+void ResetStagingGlobals();
+
 // Unpacks the entry whose header was just read, from the bank file's
 // current position, into the staging file. False when the file could not
 // be created or not all of the entry written to it (a full disk, a

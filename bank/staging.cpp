@@ -60,6 +60,17 @@ pc::FarPtr DecoderWorkArea;
 int32_t PackedRead;
 bool StagingCreated;
 
+// DecoderState is no state between calls: explode sets it up every time.
+void ResetStagingGlobals() {
+  StagingHandle = 0;
+  Gathered = 0;
+  WriteFailed = false;
+  PendingHalt = nullptr;
+  DecoderWorkArea = {};
+  PackedRead = 0;
+  StagingCreated = false;
+}
+
 std::string StagingFileName() { return ProgramName + ".$$$"; }
 
 bool StageEntry() {

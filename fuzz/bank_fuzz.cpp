@@ -10,7 +10,6 @@
 #include "fuzz/fuzz_bank.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
-#include "tests/support/layer_reset.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t length = std::min<std::size_t>({std::size_t{data[5]}, 12, size - 6});
     FirstName.assign(reinterpret_cast<const char*>(data + 6), length);
   }
-  test::ResetBankLayer();
+  ResetBankGlobals();
   pc::MachineConfig config;
   config.directory = fuzz::FolderName;
   config.program_path = "C:\\GAME\\CONT.EXE";

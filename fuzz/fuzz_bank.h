@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "bank/bank.h"
 #include "bank/pklib.h"
+#include "gfx/video.h"
+#include "music/player_state.h"
 #include "pc/machine.h"
 #include "services/config.h"
-#include "tests/support/layer_reset.h"
 
 namespace fuzz {
 
@@ -107,8 +109,8 @@ inline const std::vector<uint8_t>& OneEntryBank(const std::string& name, const u
 }
 
 // Writes the bank into the emptied game folder and runs `program` there on
-// a fresh machine started with -RUN, the settings and the bank layer at
-// zero as at program start.
+// a fresh machine started with -RUN, every layer's globals at zero as at
+// program start.
 inline void RunOnEntry(const std::string& name, const uint8_t* data, size_t size, pc::Proc program,
                        uint32_t unpacked_size) {
   const std::vector<uint8_t>& bank = OneEntryBank(name, data, size, unpacked_size);
@@ -117,8 +119,10 @@ inline void RunOnEntry(const std::string& name, const uint8_t* data, size_t size
   config.directory = FolderName;
   config.args = {"-RUN"};
   pc::Machine machine(config);
-  std::memset(&ConfigRecord, 0, sizeof ConfigRecord);
-  test::ResetBankLayer();
+  ResetServicesGlobals();
+  ResetBankGlobals();
+  ResetMusicGlobals();
+  ResetGfxGlobals();
   machine.Run(program);
 }
 

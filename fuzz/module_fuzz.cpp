@@ -13,7 +13,6 @@
 #include "music/player_state.h"
 #include "music/sequencer.h"
 #include "pc/pc.h"
-#include "tests/support/layer_reset.h"
 
 namespace {
 
@@ -45,12 +44,11 @@ void PlayTune() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  test::ResetMusicLayer();
   const uint8_t options = data[0];
   Device = (options & 1) != 0 ? 3 : 2;
   Halve = (options & 2) != 0;
   fuzz::RunOnEntry("CONTINUE.4MD", data + 1, size - 1, [] {
-    // RunOnEntry clears the settings before the program starts.
+    // RunOnEntry resets the globals before the program starts.
     ConfigRecord.SoundDevice = Device;
     PlayTune();
   });

@@ -2,6 +2,8 @@
 // of its own; text is drawn frame after frame on one line.
 #include "gfx/frames.h"
 
+#include <cstring>
+
 #include "services/config.h"
 #include "services/segment_block.h"
 #include "bank/bank.h"
@@ -11,6 +13,8 @@
 #include "pc/pc.h"
 
 uint16_t FrameSegments[256];
+
+void ResetFrameGlobals() { std::memset(FrameSegments, 0, sizeof FrameSegments); }
 
 static constexpr int kFrameSlots = 256;
 // Size is a 16-bit count: a record beyond it is damaged. One that fits but

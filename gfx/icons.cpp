@@ -3,6 +3,7 @@
 #include "gfx/icons.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "bank/bank.h"
 #include "gfx/image_record.h"
@@ -10,6 +11,8 @@
 #include "pc/pc.h"
 
 pc::FarPtr IconTable[kIconSlots];
+
+void ResetIconGlobals() { std::fill(std::begin(IconTable), std::end(IconTable), pc::FarPtr{}); }
 
 static constexpr uint32_t kMaxIconRecord = 65535;
 

@@ -1,5 +1,10 @@
 #include "host/cont_audio.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "host/cont_signals.h"
+
 namespace host {
 
 bool AudioOut::Open(std::string& error) {
@@ -7,72 +12,123 @@ bool AudioOut::Open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  SDL_AudioSpec want{};
-  // Twice the card's higher rate is plenty for its 8-bit sound.
-  want.freq = 32000;
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  // A 16 ms device buffer, a whole number of milliseconds: SDL's
-  // timer-driven drivers (dummy, disk) pace themselves by the buffer's
-  // length in whole milliseconds and would otherwise drain the queue
-  // faster than the card fills it.
-  want.samples = 512;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
-  if (device_ == 0) {
-    error = SDL_GetError();
+  if (!OpenAt(kLikelyRate, error)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  const uint32_t frame_bytes = SDL_AUDIO_BITSIZE(spec_.format) / 8u * spec_.channels;
-  target_bytes_ = static_cast<uint32_t>(spec_.freq) * kQueueMs / 1000u * frame_bytes;
-  batch_bytes_ = static_cast<uint32_t>(spec_.freq) * kBatchMs / 1000u * frame_bytes;
   return true;
 }
 
 AudioOut::~AudioOut() {
-  if (stream_) SDL_FreeAudioStream(stream_);
-  if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (device_ == 0) return;
+  Close();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioOut::Restream(uint32_t rate) {
-  if (stream_) {
-    // What the old rate left behind still plays.
-    SDL_AudioStreamFlush(stream_);
-    Queue();
-    SDL_FreeAudioStream(stream_);
+bool AudioOut::OpenAt(uint32_t rate, std::string& error) {
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(rate);
+  want.format = AUDIO_U8;
+  want.channels = 1;
+  // A power of two, as SDL's drivers like it, nearest the wanted length.
+  Uint16 samples = 1;
+  while (samples * 3000 < rate * kDeviceMs * 2) samples = static_cast<Uint16>(samples * 2);
+  want.samples = samples;
+  want.callback = Callback;
+  want.userdata = this;
+  // Where the driver wants another format, rate or buffer, SDL converts.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+  if (device_ == 0) {
+    error = SDL_GetError();
+    return false;
   }
-  stream_ = SDL_NewAudioStream(AUDIO_U8, 1, static_cast<int>(rate), spec_.format, spec_.channels, spec_.freq);
-  stream_rate_ = stream_ ? rate : 0;
-  return stream_ != nullptr;
+  queue_samples_ = static_cast<std::size_t>(rate) * kQueueMs / 1000;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
-void AudioOut::Play(const uint8_t* samples, std::size_t count, uint32_t rate) {
+void AudioOut::Close() {
+  SDL_CloseAudioDevice(device_);  // the callback has returned for good
+  device_ = 0;
+  written_ = 0;
+  read_ = 0;
+  priming_ = true;
+  ran_short_ = false;
+  last_end_ = -1;
+}
+
+int AudioOut::latency_ms() const {
+  if (spec_.freq <= 0) return 0;
+  return (spec_.samples * 1000 + spec_.freq / 2) / spec_.freq + kQueueMs;
+}
+
+std::size_t AudioOut::Held() const {
+  return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
+}
+
+void AudioOut::Play(const uint8_t* samples, std::size_t count, uint32_t rate, pc::Time now) {
   if (device_ == 0 || count == 0 || rate == 0) return;
-  if (rate != stream_rate_ && !Restream(rate)) return;
-  if (SDL_AudioStreamPut(stream_, samples, static_cast<int>(count)) != 0) return;
-  // The card hands over every millisecond; the device is locked to queue,
-  // so that happens only once a few milliseconds have gathered.
-  if (SDL_AudioStreamAvailable(stream_) >= static_cast<int>(batch_bytes_)) Queue();
+  if (rate != static_cast<uint32_t>(spec_.freq)) {
+    std::string error;
+    Close();
+    if (!OpenAt(rate, error)) return;
+  }
+  // The ring ran dry while the card was playing on without a pause: the
+  // device missed samples that were due.
+  const pc::Time start = now - static_cast<pc::Time>(count) * pc::kSecond / rate;
+  const bool card_played_on = last_end_ >= 0 && start - last_end_ < pc::kMillisecond;
+  last_end_ = now;
+  if (ran_short_.exchange(false, std::memory_order_acq_rel) && card_played_on) ++underruns_;
+
+  // A ring that is full (the device has stopped taking) drops the newest.
+  const std::size_t written = written_.load(std::memory_order_relaxed);
+  const std::size_t room = kRingSize - (written - read_.load(std::memory_order_acquire));
+  const std::size_t n = std::min(count, room);
+  const std::size_t at = written % kRingSize;
+  const std::size_t first = std::min(n, kRingSize - at);
+  std::memcpy(ring_.data() + at, samples, first);
+  std::memcpy(ring_.data(), samples + first, n - first);
+  written_.store(written + n, std::memory_order_release);
 }
 
-void AudioOut::Queue() {
-  const int available = SDL_AudioStreamAvailable(stream_);
-  if (available <= 0) return;
-  if (playing_ && SDL_GetQueuedAudioSize(device_) == 0) {
-    ++underruns_;
-    SDL_PauseAudioDevice(device_, 1);
-    playing_ = false;
+void AudioOut::Callback(void* self, Uint8* stream, int length) {
+  static_cast<AudioOut*>(self)->Fill(stream, length);
+}
+
+void AudioOut::Fill(uint8_t* out, int length) {
+  const std::size_t want = static_cast<std::size_t>(length);
+  const std::size_t read = read_.load(std::memory_order_relaxed);
+  const std::size_t held = written_.load(std::memory_order_acquire) - read;
+  if (priming_ && held < queue_samples_ && !draining_.load(std::memory_order_relaxed)) {
+    std::memset(out, spec_.silence, want);
+    return;
   }
-  converted_.resize(static_cast<std::size_t>(available));
-  const int got = SDL_AudioStreamGet(stream_, converted_.data(), available);
-  if (got > 0) SDL_QueueAudio(device_, converted_.data(), static_cast<uint32_t>(got));
-  if (!playing_ && SDL_GetQueuedAudioSize(device_) >= target_bytes_) {
-    SDL_PauseAudioDevice(device_, 0);
-    playing_ = true;
+  priming_ = false;
+  const std::size_t n = std::min(held, want);
+  const std::size_t at = read % kRingSize;
+  const std::size_t first = std::min(n, kRingSize - at);
+  std::memcpy(out, ring_.data() + at, first);
+  std::memcpy(out + first, ring_.data(), n - first);
+  read_.store(read + n, std::memory_order_release);
+  if (n < want) {
+    std::memset(out + n, spec_.silence, want - n);
+    ran_short_.store(true, std::memory_order_release);
+    priming_ = true;
   }
+}
+
+void AudioOut::Drain() {
+  if (device_ == 0) return;
+  draining_ = true;
+  const Uint32 rate = static_cast<Uint32>(spec_.freq);
+  const Uint32 buffer_ms = static_cast<Uint32>(spec_.samples) * 1000 / rate + 1;
+  const Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(Held() * 1000 / rate) + 2 * buffer_ms;
+  // An end signal cuts it short: the program has ended, the process
+  // should too.
+  while (Held() > 0 && SDL_GetTicks() < deadline && !SignalArrived()) SDL_Delay(buffer_ms / 2);
+  // What the callback took last is still in SDL's and the driver's
+  // buffers, about a device buffer each.
+  if (!SignalArrived()) SDL_Delay(2 * buffer_ms);
 }
 
 }  // namespace host

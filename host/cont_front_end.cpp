@@ -1,22 +1,24 @@
 #include "host/cont_front_end.h"
 
+#include <poll.h>
+
 #include <algorithm>
-#include <thread>
+#include <ctime>
 
 #include "host/cont_keys.h"
-#include "pc/game_port.h"
-#include "pc/keyboard_controller.h"
-#include "pc/mouse_driver.h"
+#include "host/cont_signals.h"
 
 namespace host {
 namespace {
 
-// The machine runs this far ahead of the wall clock before it sleeps
-// until the wall clock catches up. Each sleep is a wakeup of the host, and
-// nothing the player sees or hears needs finer steps: a changed picture
-// waits for its own moment (OnFrame), the sound is queued tens of
-// milliseconds ahead, and window events wake the sleep at once.
-constexpr pc::Time kAhead = 8 * pc::kMillisecond;
+// The machine runs this far ahead of the wall clock before the host
+// sleeps until the wall clock catches up: each sleep is a wakeup, and
+// nothing needs finer steps. A changed picture waits for its own moment
+// (OnFrame), the sound has its own queue, events and signals wake the
+// sleep at once, and a key pressed meanwhile reaches the machine at most
+// this much machine time after the host saw it, about one of the
+// program's key samplings (18.5 ms).
+constexpr pc::Time kAhead = 20 * pc::kMillisecond;
 // A changed picture this far ahead of the wall clock waits for it.
 constexpr pc::Time kFrameEarly = pc::kMillisecond / 2;
 // When the host falls further behind than this (the window was dragged,
@@ -30,8 +32,8 @@ constexpr pc::Time kGiveUp = 250 * pc::kMillisecond;
 constexpr pc::Time kFrameBehind = 15 * pc::kMillisecond;
 constexpr int kMaxSkippedFrames = 4;
 
-// While the machine is behind and never sleeps, events are still fetched
-// this often.
+// While the machine is behind and never sleeps, and through the unpaced
+// start, events are still fetched this often.
 constexpr pc::Time kPollEvery = 4 * pc::kMillisecond;
 
 // Until the first picture the player sees a black window and hears
@@ -63,9 +65,10 @@ ContFrontEnd::ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audi
                            const PsfFont& font, Clock::time_point started)
     : machine_(machine), video_(video), audio_(audio), pad_(pad), font_(font), started_(started), origin_(started) {
   if (pad_) PadChanged();
-  // SDL can block on the window's events only with no stick to poll;
-  // without a window, or with a pad, the front end sleeps on its own.
-  wait_on_events_ = video_ && !pad_;
+  display_fd_ = video_ ? video_->ConnectionFd() : -1;
+  poll_on_wake_ = pad_ || (video_ && display_fd_ < 0);
+  // A signal may have come while the window and sound were opening.
+  PassOnSignal();
 }
 
 pc::Time ContFrontEnd::WallTime() const {
@@ -73,6 +76,7 @@ pc::Time ContFrontEnd::WallTime() const {
 }
 
 void ContFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
+  if (PassOnSignal()) return;
   if (!have_frame_ || frame.generation != generation_) {
     have_frame_ = true;
     generation_ = frame.generation;
@@ -83,7 +87,8 @@ void ContFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
   if (starting_ || !video_ || !frame_pending_) return;
   pc::Time late = WallTime() - now;
   if (late < -kFrameEarly) {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(-late));
+    WaitUntil(now);
+    if (close_requested_) return;
     late = WallTime() - now;
   }
   // Drawing takes host time the machine then has to make up; while it is
@@ -100,13 +105,14 @@ void ContFrontEnd::OnFrame(const pc::DisplayFrame& frame, pc::Time now) {
     video_->Show(RenderFrame(frame, font_));
   }
   frame_pending_ = false;
+  drawn_since_poll_ = true;
   skipped_frames_ = 0;
   ++stats_.frames_shown;
   stats_.worst_lateness_ms = std::max(stats_.worst_lateness_ms, static_cast<double>(late) / pc::kMillisecond);
 }
 
-void ContFrontEnd::OnSamples(const uint8_t* samples, size_t count, uint32_t rate, pc::Time) {
-  if (audio_) audio_->Play(samples, count, rate);
+void ContFrontEnd::OnSamples(const uint8_t* samples, size_t count, uint32_t rate, pc::Time now) {
+  if (audio_) audio_->Play(samples, count, rate, now);
 }
 
 void ContFrontEnd::StartPacing(pc::Time now) {
@@ -115,42 +121,64 @@ void ContFrontEnd::StartPacing(pc::Time now) {
 }
 
 void ContFrontEnd::OnSync(pc::Time now) {
+  if (PassOnSignal()) return;
   if (starting_) {
     if (now >= kLongestStart) StartPacing(now);
-    if (WallTime() >= next_poll_) Poll();
+    if (WallTime() >= next_poll_) PollIfReady();
     return;
   }
-  const pc::Time ahead = now - WallTime();
+  const pc::Time wall = WallTime();
+  const pc::Time ahead = now - wall;
   if (ahead > kAhead) {
+    stats_.worst_ahead_ms = std::max(stats_.worst_ahead_ms, static_cast<double>(ahead) / pc::kMillisecond);
     WaitUntil(now);
   } else if (ahead < -kGiveUp) {
     origin_ = Clock::now() - std::chrono::nanoseconds(now);
-  } else if (now - ahead >= next_poll_) {
-    Poll();
+  } else if (ahead < 0 && wall >= next_poll_) {
+    PollIfReady();
   }
 }
 
+bool ContFrontEnd::PassOnSignal() {
+  if (!close_requested_ && SignalArrived()) RequestClose();
+  return close_requested_;
+}
+
+void ContFrontEnd::RequestClose() {
+  close_requested_ = true;
+  pc::RequestClose(machine_);
+}
+
 void ContFrontEnd::WaitUntil(pc::Time wall_time) {
-  for (pc::Time left = wall_time - WallTime(); left > 0; left = wall_time - WallTime()) {
-    if (!wait_on_events_) {
-      std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+  if (drawn_since_poll_ || poll_on_wake_) Poll();
+  pollfd fds[2];
+  nfds_t count = 0;
+  if (display_fd_ >= 0) fds[count++] = {display_fd_, POLLIN, 0};
+  if (SignalWakeFd() >= 0) fds[count++] = {SignalWakeFd(), POLLIN, 0};
+  while (!PassOnSignal()) {
+    const pc::Time left = wall_time - WallTime();
+    if (left <= 0) break;
+    const timespec timeout{static_cast<time_t>(left / pc::kSecond), static_cast<long>(left % pc::kSecond)};
+    const int ready = ppoll(fds, count, &timeout, nullptr);
+    if (ready > 0 && display_fd_ >= 0 && (fds[0].revents & POLLIN)) {
+      Poll();
+    } else if (ready == 0) {
+      if (poll_on_wake_) Poll();
       break;
     }
-    // Whole milliseconds, rounded up: a little late is made up by the
-    // next run, a little early would be a second wakeup.
-    SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, static_cast<int>((left + pc::kMillisecond - 1) / pc::kMillisecond))) {
-      // Timed out with every event fetched.
-      next_poll_ = WallTime() + kPollEvery;
-      return;
-    }
-    Handle(event);
   }
-  Poll();
+}
+
+void ContFrontEnd::PollIfReady() {
+  next_poll_ = WallTime() + kPollEvery;
+  pollfd display{display_fd_, POLLIN, 0};
+  const bool readable = display_fd_ >= 0 && poll(&display, 1, 0) > 0;
+  if (readable || drawn_since_poll_ || poll_on_wake_) Poll();
 }
 
 void ContFrontEnd::Poll() {
   next_poll_ = WallTime() + kPollEvery;
+  drawn_since_poll_ = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
 }
@@ -158,7 +186,7 @@ void ContFrontEnd::Poll() {
 void ContFrontEnd::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      machine_.RequestClose();
+      RequestClose();
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -171,7 +199,7 @@ void ContFrontEnd::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION: {
       int16_t x = 0, y = 0;
-      if (video_ && video_->ToMouse(event.motion.x, event.motion.y, x, y)) machine_.mouse().Move(x, y);
+      if (video_ && video_->ToMouse(event.motion.x, event.motion.y, x, y)) pc::MoveMouse(machine_, x, y);
       break;
     }
     case SDL_CONTROLLERAXISMOTION:
@@ -199,7 +227,7 @@ void ContFrontEnd::Key(const SDL_KeyboardEvent& key) {
     return;
   }
   // A repeat is the keyboard's typematic make code, sent again.
-  for (const uint8_t byte : SetOneBytes(code, !down)) machine_.keyboard().PushByte(byte);
+  for (const uint8_t byte : SetOneBytes(code, !down)) pc::PushKeyByte(machine_, byte);
 }
 
 void ContFrontEnd::PadChanged() {
@@ -210,7 +238,7 @@ void ContFrontEnd::PadChanged() {
                                                SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
   for (int i = 0; i < 4; ++i)
     if (SDL_GameControllerGetButton(pad_, kButtons[i])) buttons = static_cast<uint8_t>(buttons | 1 << i);
-  machine_.game_port().SetStick(x, y, buttons);
+  pc::SetStick(machine_, x, y, buttons);
 }
 
 }  // namespace host

@@ -1,7 +1,14 @@
 // The front end of cont: paces the machine to the wall clock, shows its
 // frames in the window, plays its card through the audio device and hands
-// the keyboard, the first gamepad, the mouse and the window's close button
-// to the machine. Runs without a window or sound when either is missing.
+// the keyboard, the first gamepad, the mouse, the window's close button
+// and the end signals to the machine. Runs without a window or sound when
+// either is missing.
+//
+// Pacing: the machine runs up to kAhead ahead of the wall clock, then the
+// host sleeps until the wall clock has caught up, or until a changed
+// picture's moment; the sleep ends early when the display connection has
+// something to read or a signal arrives. So it wakes about fifty times a
+// second and never polls.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -20,6 +27,9 @@ namespace host {
 struct ContStats {
   unsigned frames_shown = 0;
   double worst_lateness_ms = 0;  // how far behind its machine time a frame was shown
+  // How far the machine ran ahead of the wall clock: the most machine time
+  // by which a key the host sees is late.
+  double worst_ahead_ms = 0;
   double first_picture_ms = -1;  // from the start of the process; -1 when none was shown
 };
 
@@ -36,6 +46,8 @@ class ContFrontEnd : public pc::FrontEnd {
   void OnSamples(const uint8_t* samples, size_t count, uint32_t rate, pc::Time now) override;
   void OnSync(pc::Time now) override;
   const ContStats& stats() const { return stats_; }
+  // True once the program was asked to end, by the window or a signal.
+  bool close_requested() const { return close_requested_; }
 
  private:
   pc::Time WallTime() const;
@@ -43,9 +55,18 @@ class ContFrontEnd : public pc::FrontEnd {
   // moment.
   void StartPacing(pc::Time now);
   // Sleeps until the wall clock reaches `wall_time`, handling the
-  // window's events meanwhile.
+  // window's events meanwhile; returns early on a signal.
   void WaitUntil(pc::Time wall_time);
+  // Fetches and handles the window's events. Each look costs SDL several
+  // system calls, so it looks only when the display connection has
+  // something to read, or after drawing, which may have read events off
+  // the connection on the way.
   void Poll();
+  void PollIfReady();
+  // A signal that arrived becomes the machine's close request; true once
+  // the program has been asked to end.
+  bool PassOnSignal();
+  void RequestClose();
   void Handle(const SDL_Event& event);
   void Key(const SDL_KeyboardEvent& key);
   void PadChanged();
@@ -58,7 +79,12 @@ class ContFrontEnd : public pc::FrontEnd {
   Clock::time_point started_;
   Clock::time_point origin_;  // the wall clock at machine time 0
   pc::Time next_poll_ = 0;    // wall time
-  bool wait_on_events_ = false;
+  int display_fd_ = -1;       // readable when the window has events
+  // Events that no descriptor announces (a pad, a display we cannot wait
+  // on) are fetched at every wakeup.
+  bool poll_on_wake_ = false;
+  bool close_requested_ = false;
+  bool drawn_since_poll_ = false;
   bool starting_ = true;  // before the first picture: not paced
   uint64_t generation_ = 0;
   bool have_frame_ = false;

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -18,23 +19,30 @@
 #include "host/card_placement.h"
 #include "host/cont_audio.h"
 #include "host/cont_front_end.h"
+#include "host/cont_signals.h"
 #include "host/cont_video.h"
 #include "host/psf_font.h"
 #include "host/text_screen.h"
-#include "pc/game_port.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
 
 namespace {
 
-// As early as this program's own code runs: the start of the process for
-// the time to the first picture, and machine time 0.
-const auto kStarted = host::ContFrontEnd::Clock::now();
+// The start of the process, for the time to the first picture and as
+// machine time 0: as early as this program's own code runs, back-dated by
+// the CPU time the process had used until then (the kernel's exec and the
+// dynamic loader's work on the libraries).
+host::ContFrontEnd::Clock::time_point ProcessStart() {
+  const auto now = host::ContFrontEnd::Clock::now();
+  timespec used{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) != 0) return now;
+  return now - std::chrono::seconds(used.tv_sec) - std::chrono::nanoseconds(used.tv_nsec);
+}
+const auto kStarted = ProcessStart();
 
 // An abort message is on the text screen, which the window closes with:
 // repeat its lines in the terminal.
 void PrintTextScreen(pc::Machine& machine) {
-  for (const std::string& line : host::TextScreenRows(&machine.memory().At(pc::kTextSeg, 0)))
+  for (const std::string& line : host::TextScreenRows(pc::TextScreen(machine)))
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -90,6 +98,9 @@ int main(int argc, char** argv) {
   }
 
   // SDL sets up its subsystems one by one below, each allowed to fail.
+  // The end signals are ours (cont_signals.h): SDL would turn them into
+  // an event that waits for the next look at the queue.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetMainReady();
   if (SDL_Init(0) != 0) {
     std::fprintf(stderr, "cont: %s\n", SDL_GetError());
@@ -102,7 +113,13 @@ int main(int argc, char** argv) {
   {
     const QuietStderr quiet;
     have_video = video->Open(video_error);
-    have_audio = audio->Open(audio_error);
+    // Told to end meanwhile: the program ends at its first step, and a
+    // sound device would only take time to open and close.
+    if (host::SignalArrived()) {
+      audio_error = "the program was told to end";
+    } else {
+      have_audio = audio->Open(audio_error);
+    }
   }
   if (!have_video) {
     std::fprintf(stderr, "cont: no display (%s), running without a window\n", video_error.c_str());
@@ -112,7 +129,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", audio_error.c_str());
     audio.reset();
   }
-  SDL_GameController* pad = OpenFirstPad();
+  SDL_GameController* pad = host::SignalArrived() ? nullptr : OpenFirstPad();
 
   auto font = host::PsfFont::LoadDefault();
   if (!font) std::fprintf(stderr, "cont: no 8x16 console font found, text shown blank\n");
@@ -125,20 +142,28 @@ int main(int argc, char** argv) {
   host::PlaceCardFromConfig(config.directory, config);
   pc::Machine machine(config);
   // The program looks for a stick once, at its start.
-  if (pad) machine.game_port().Attach();
+  if (pad) pc::AttachStick(machine);
 
   host::ContFrontEnd front_end(machine, video ? &*video : nullptr, audio ? &*audio : nullptr, pad,
                                font ? *font : no_font, kStarted);
   machine.SetFrontEnd(&front_end);
   const int code = machine.Run(ContinueScreen);
   machine.SetFrontEnd(nullptr);
+  // The tune to its last sample; not when the player or a signal closed it.
+  if (audio && !front_end.close_requested()) audio->Drain();
 
-  if (machine.CurrentFrame().kind == pc::DisplayFrame::Kind::kText) PrintTextScreen(machine);
+  if (pc::CurrentFrame(machine).kind == pc::DisplayFrame::Kind::kText) PrintTextScreen(machine);
   if (stats) {
     const host::ContStats& figures = front_end.stats();
-    std::fprintf(stderr, "frames shown: %u\naudio underruns: %u\nlargest frame lateness: %.1f ms\nCPU time: %.2f s\n",
+    std::fprintf(stderr,
+                 "frames shown: %u\naudio underruns: %u\nlargest frame lateness: %.1f ms\nlargest run-ahead: %.1f ms\n"
+                 "CPU time: %.2f s\n",
                  figures.frames_shown, audio ? audio->underruns() : 0u, figures.worst_lateness_ms,
-                 static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+                 figures.worst_ahead_ms, static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+    if (audio) {
+      std::fprintf(stderr, "audio buffer: %d samples at %d Hz\nsound latency: %d ms\n", audio->device_samples(),
+                   audio->device_rate(), audio->latency_ms());
+    }
     if (figures.first_picture_ms >= 0) {
       std::fprintf(stderr, "first picture after %.0f ms\n", figures.first_picture_ms);
     } else {
@@ -146,6 +171,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Told to end: the program's exit chain has run and its files are as it
+  // left them; closing the sound device would wait for SDL's audio thread
+  // to wake (up to a buffer or two), so the process ends here and the
+  // system closes the rest.
+  if (host::SignalArrived()) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   if (pad) SDL_GameControllerClose(pad);
   audio.reset();
   video.reset();

@@ -1,5 +1,7 @@
 #include "host/cont_video.h"
 
+#include <SDL2/SDL_syswm.h>
+
 namespace host {
 namespace {
 
@@ -133,6 +135,14 @@ void VideoOut::ToggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   Redraw();
+}
+
+int VideoOut::ConnectionFd() const {
+  if (!window_) return -1;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  return ConnectionNumber(info.info.x11.display);
 }
 
 bool VideoOut::ToMouse(int window_x, int window_y, int16_t& x, int16_t& y) const {

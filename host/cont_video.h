@@ -27,6 +27,9 @@ class VideoOut {
   // Draws the kept frame again, at the window's current size.
   void Redraw();
   void ToggleFullScreen();
+  // The display connection's descriptor, readable when events wait; -1
+  // where SDL's video driver does not give one (not X11).
+  int ConnectionFd() const;
   // A window position in the driver's units (0..639 x 0..199); false when
   // it lies outside the picture.
   bool ToMouse(int window_x, int window_y, int16_t& x, int16_t& y) const;

@@ -8,10 +8,6 @@
 #include "host/png_writer.h"
 #include "host/text_screen.h"
 #include "host/wav_writer.h"
-#include "pc/game_port.h"
-#include "pc/keyboard_controller.h"
-#include "pc/memory.h"
-#include "pc/mouse_driver.h"
 
 namespace host {
 
@@ -68,17 +64,16 @@ void ReplayFrontEnd::OnSync(pc::Time now) {
 void ReplayFrontEnd::Apply(const ScriptEvent& event) {
   switch (event.kind) {
     case ScriptEvent::Kind::kKeyBytes:
-      for (const uint8_t byte : event.bytes) machine_.keyboard().PushByte(byte);
+      for (const uint8_t byte : event.bytes) pc::PushKeyByte(machine_, byte);
       break;
     case ScriptEvent::Kind::kJoy:
-      machine_.game_port().SetStick(static_cast<uint8_t>(event.x), static_cast<uint8_t>(event.y),
-                                    event.buttons);
+      pc::SetStick(machine_, static_cast<uint8_t>(event.x), static_cast<uint8_t>(event.y), event.buttons);
       break;
     case ScriptEvent::Kind::kMouse:
-      machine_.mouse().Move(event.x, event.y);
+      pc::MoveMouse(machine_, event.x, event.y);
       break;
     case ScriptEvent::Kind::kClose:
-      machine_.RequestClose();
+      pc::RequestClose(machine_);
       break;
   }
 }
@@ -101,7 +96,7 @@ bool ReplayFrontEnd::WriteShot(const Shot& shot, const RgbImage& image) {
 
 bool ReplayFrontEnd::WriteText() {
   std::string text;
-  for (const std::string& line : TextScreenRows(&machine_.memory().At(pc::kTextSeg, 0))) text += line + '\n';
+  for (const std::string& line : TextScreenRows(pc::TextScreen(machine_))) text += line + '\n';
   std::ofstream out(*options_.text, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
@@ -114,7 +109,7 @@ bool ReplayFrontEnd::Finish() {
   const pc::Time end = machine_.Now();
   // The display keeps showing what the program left on it, also when no
   // retrace came after its last change.
-  const RgbImage last = RenderFrame(machine_.CurrentFrame(), font_);
+  const RgbImage last = RenderFrame(pc::CurrentFrame(machine_), font_);
   for (; next_shot_ < shots_.size() && shots_[next_shot_].time < end; ++next_shot_)
     ok_ = WriteShot(shots_[next_shot_], displayed_) && ok_;
   if (last != displayed_) {

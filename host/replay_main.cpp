@@ -14,7 +14,6 @@
 #include "host/replay_options.h"
 #include "host/replay_script.h"
 #include "host/replay_time.h"
-#include "pc/game_port.h"
 #include "pc/machine.h"
 
 namespace {
@@ -70,8 +69,8 @@ int main(int argc, char** argv) {
   // A stick plugged in for the whole run, centred and with its buttons up
   // until the script moves it.
   if (script.uses_joystick) {
-    machine.game_port().Attach();
-    machine.game_port().SetStick(50, 50, 0);
+    pc::AttachStick(machine);
+    pc::SetStick(machine, 50, 50, 0);
   }
   const host::PsfFont no_font;
   host::ReplayFrontEnd front_end(machine, options, std::move(script), font ? *font : no_font);

@@ -1,6 +1,8 @@
-// The one interface between the machine and a front end: frames and the
-// card's samples come out, pacing and input go in (input through the
-// Machine's device accessors, see machine.h).
+// The one face of the machine toward a front end: frames, the text screen
+// and the card's samples come out; key bytes, the stick, the mouse and a
+// close request go in. A front end builds a Machine (machine.h), attaches
+// a FrontEnd, Runs the program and meets the machine only through what
+// this header declares; it includes no device header.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,8 @@ struct DisplayFrame {
   uint64_t generation = 0;
 };
 
+class Machine;
+
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
@@ -42,5 +46,29 @@ class FrontEnd {
   // clock has caught up and polls its window.
   virtual void OnSync(Time now) { (void)now; }
 };
+
+// What goes in. Each call takes effect at the machine's next instruction
+// boundary and keeps its schedule right: a front end may call them from
+// any of the callbacks above or between runs.
+//
+// One byte of a set-1 scan code (E0 prefixes are bytes of their own) into
+// the keyboard controller's queue; each raises IRQ 1 in turn.
+void PushKeyByte(Machine& machine, uint8_t byte);
+// A stick on the game port; without it the axis bits never drop. The
+// program looks for one at its start, so attach before Run.
+void AttachStick(Machine& machine);
+// Stick position 0..100 per axis (50 is centre) and buttons 1-4 as bits
+// 0-3, set = pressed.
+void SetStick(Machine& machine, uint8_t x, uint8_t y, uint8_t buttons);
+// The pointer at (x, y) in the mouse driver's units.
+void MoveMouse(Machine& machine, int16_t x, int16_t y);
+// The window was closed, or the process was told to end: the program ends
+// with exit code 255 through its exit chain.
+void RequestClose(Machine& machine);
+
+// What comes out besides the callbacks: the displayed picture right now,
+// and the 80x25 cells (character, attribute) of the text screen.
+DisplayFrame CurrentFrame(Machine& machine);
+const uint8_t* TextScreen(Machine& machine);
 
 }  // namespace pc

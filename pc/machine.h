@@ -1,8 +1,8 @@
 // The emulated PC as one object: it owns the arena, the heap, the run-time
 // state, the devices and the clock, wires the devices to the port bus and
 // the interrupt controller, and is what every call of pc.h reaches (the
-// current machine). Front ends and tests build one, attach a FrontEnd, feed
-// input through the device accessors and Run the program.
+// current machine). Front ends and tests build one, attach a FrontEnd and
+// Run the program; front ends feed input through front_end.h.
 #pragma once
 
 #include <cstdint>
@@ -59,10 +59,10 @@ class Machine {
   // interrupts they raise on the way (an instruction boundary).
   void AdvanceTo(Time t);
   void SetFrontEnd(FrontEnd* front_end);
-  // The window was closed: at the next instruction boundary the program
-  // ends with exit code 255 through the exit chain.
-  void RequestClose();
 
+  // The parts, for the BIOS and for tests. Reaching one changes nothing; a
+  // change made through one that moves the schedule reaches the machine
+  // from the part itself (device.h).
   const MachineConfig& config() const;
   Memory& memory();
   Heap& heap();
@@ -76,9 +76,6 @@ class Machine {
   MouseDriver& mouse();
   Bios& bios();
   Dos& dos();
-
-  // The displayed picture right now (as the front end gets it at retrace).
-  DisplayFrame CurrentFrame();
 
   // What the pc.h calls reach. Each port access costs 1 us of machine time
   // and is an instruction boundary.
@@ -102,7 +99,15 @@ class Machine {
   struct State;  // defined in machine.cpp
 
  private:
+  friend void RequestClose(Machine& machine);
+  friend DisplayFrame CurrentFrame(Machine& machine);
+  // At the next instruction boundary the program ends with exit code 255
+  // through the exit chain.
+  void RequestClose();
+  // The displayed picture right now (as the front end gets it at retrace).
+  DisplayFrame CurrentFrame();
   void BusCycle();  // the 1 us every port access costs
+  uint8_t PortInAfterLook(uint16_t port);  // PortIn when something falls due
 
   std::unique_ptr<State> state_;
 };

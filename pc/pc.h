@@ -86,6 +86,9 @@ extern uint8_t ExitCode;
 // Halt with a run-time error; its report goes to standard error after the
 // chain unless a Halt in the chain replaced it (203: out of memory).
 [[noreturn]] void RunError(uint8_t code);
+// ExitProc, ExitCode and TextAttr as at program start; every new Machine
+// calls it.
+void ResetRunTimeGlobals();
 uint16_t ParamCount();
 std::string ParamStr(uint16_t index);  // 0: the program path
 
@@ -93,6 +96,10 @@ std::string ParamStr(uint16_t index);  // 0: the program path
 uint8_t InPort(uint16_t port);                  // 1 us each
 void OutPort(uint16_t port, uint8_t value);     // 1 us each
 void OutPortW(uint16_t port, uint16_t value);   // low byte to port, high to port+1
+// The interrupt controller's command port and the end-of-interrupt command
+// that every hardware interrupt handler sends there.
+inline constexpr uint16_t kPicCommandPort = 0x20;
+inline constexpr uint8_t kPicEndOfInterrupt = 0x20;
 Handler GetIntVec(uint8_t vector);
 void SetIntVec(uint8_t vector, Handler handler);
 void DisableInterrupts();

@@ -150,18 +150,13 @@ void Vga::Write(uint16_t offset, uint8_t value) {
   }
 }
 
-void Vga::Advance(Time now) {
-  now_ = now;
-  // Almost every call comes between two retraces: keep that path short.
-  if (now < next_retrace_) return;
-  CrossRetraces(now);
-}
-
-void Vga::CrossRetraces(Time now) {
+// Starts every retrace up to `now`, oldest first.
+void Vga::RunUntil(Time now) {
   while (next_retrace_ <= now) {
     last_retrace_ = next_retrace_;
     ++next_retrace_index_;
     next_retrace_ = RetraceStart(next_retrace_index_);
+    Reschedule();
     if (on_retrace) on_retrace();
   }
 }

@@ -81,6 +81,12 @@ constexpr const char* kScoreTemporaries[] = {"ZUNKO.$TP", "ZUNKO.$T1", "ZUNKO.$T
 
 }  // namespace
 
+void ResetServicesGlobals() {
+  ConfigRecord = {};
+  std::memset(ScoreTable, 0, sizeof ScoreTable);
+  ConfigFile = 0;
+}
+
 void LoadConfig() {
   // No score table is read without a settings file: both stay zero.
   if (!ReadWhole("ZUNKO.CFG", &ConfigRecord, kConfigSize)) return;

@@ -155,7 +155,7 @@ TEST_F(BankTest, DamagedPackedDataYieldsWhatWasUnpacked) {
       EXPECT_TRUE(got.empty());
     }
     NewMachine();
-    ResetBankLayer();
+    ResetBankGlobals();
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(BankTest, StagingThatCannotWriteItsFileAbortsNamingTheEntry) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     NewMachine();
-    ResetBankLayer();
+    ResetBankGlobals();
     std::filesystem::remove(dir_ / "CONT.$$$");
     WriteBank({{"CONT3.PCX", NoiseBytes(20000, 3)}});
     if (c.stale_read_only) {

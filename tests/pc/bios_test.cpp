@@ -45,7 +45,7 @@ TEST(BiosVideo, BootsInMode3WithABlankScreen) {
   EXPECT_EQ(m.vga().mode(), 0x03);
   EXPECT_EQ(m.memory().At(kTextSeg, 0), ' ');
   EXPECT_EQ(Attr(m, 24, 79), 0x07);
-  EXPECT_EQ(m.CurrentFrame().kind, DisplayFrame::Kind::kText);
+  EXPECT_EQ(CurrentFrame(m).kind, DisplayFrame::Kind::kText);
 }
 
 TEST(BiosVideo, ModeSetUpdatesTheDataAreaAndMode3ClearsUnlessAskedToKeep) {
@@ -111,10 +111,10 @@ TEST(BiosVideo, DacServicesAndDisplaySwitch) {
 
   EXPECT_EQ(Call10(0x1201, 0x36).al(), 0x12);
   EXPECT_FALSE(m.vga().display_enabled());
-  EXPECT_EQ(m.CurrentFrame().kind, DisplayFrame::Kind::kBlank);
+  EXPECT_EQ(CurrentFrame(m).kind, DisplayFrame::Kind::kBlank);
   Call10(0x1200, 0x36);
   EXPECT_TRUE(m.vga().display_enabled());
-  EXPECT_EQ(m.CurrentFrame().kind, DisplayFrame::Kind::kGraphics);
+  EXPECT_EQ(CurrentFrame(m).kind, DisplayFrame::Kind::kGraphics);
 }
 
 TEST(Console, WriteGoesToTheCursorInTextAttrAndWriteLnEndsTheLine) {

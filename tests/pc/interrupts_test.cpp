@@ -239,7 +239,7 @@ TEST(Delivery, CloseRequestHaltsOnceAtTheNextBoundary) {
   trace.clear();
   EXPECT_EQ(test::RunProgram(m, [] {
               ExitProc = ExitThatTouchesPorts;
-              Machine::Current().RequestClose();
+              RequestClose(Machine::Current());
               trace += 'P';
               InPort(0x80);
               trace += 'N';

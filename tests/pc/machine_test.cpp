@@ -87,22 +87,22 @@ TEST(Machine, FramesComeAtRetraceAndTheirGenerationTracksChanges) {
   Delay(100);
   ASSERT_GE(front_end.kinds.size(), 6u);
   EXPECT_EQ(front_end.kinds.back(), DisplayFrame::Kind::kText);
-  const uint64_t quiet = m.CurrentFrame().generation;
+  const uint64_t quiet = CurrentFrame(m).generation;
   EXPECT_EQ(front_end.generations.back(), quiet);  // nothing changed since
   Write("x");
-  const uint64_t after_text = m.CurrentFrame().generation;
+  const uint64_t after_text = CurrentFrame(m).generation;
   EXPECT_NE(after_text, quiet);
   PokeB(0x2000, 0, 1);  // not on the screen
-  EXPECT_EQ(m.CurrentFrame().generation, after_text);
+  EXPECT_EQ(CurrentFrame(m).generation, after_text);
 
   Registers r;
   r.ax = 0x0013;
   Int10(r);
-  const DisplayFrame graphics = m.CurrentFrame();
+  const DisplayFrame graphics = CurrentFrame(m);
   EXPECT_EQ(graphics.kind, DisplayFrame::Kind::kGraphics);
   EXPECT_NE(graphics.generation, after_text);
   VideoWindow()[5] = 42;
-  const DisplayFrame drawn = m.CurrentFrame();
+  const DisplayFrame drawn = CurrentFrame(m);
   EXPECT_EQ(drawn.pixels[5], 42);
   EXPECT_EQ(drawn.dac, m.vga().dac());
   EXPECT_NE(drawn.generation, graphics.generation);
@@ -112,6 +112,40 @@ TEST(Machine, FramesComeAtRetraceAndTheirGenerationTracksChanges) {
   // 70.086 Hz in mode 13h.
   EXPECT_NEAR(static_cast<double>(front_end.kinds.size() - before), 70.0, 1.0);
   EXPECT_EQ(front_end.kinds.back(), DisplayFrame::Kind::kGraphics);
+}
+
+Time mouse_handled_at;
+void MouseHandlerForTest(const Registers&) { mouse_handled_at = Machine::Current().Now(); }
+
+// Input given between two looks of the machine at its devices (here from
+// the program itself, long before the next device event) is seen at the very
+// next bus cycle, not at the next event or millisecond.
+TEST(Machine, InputFromTheFaceIsSeenAtTheNextBusCycle) {
+  Machine m;
+  Registers r;
+  r.ax = 0x0000;
+  Int33(r);
+  r.ax = 0x000C;
+  r.cx = 0x0001;  // motion
+  r.far_proc = MouseHandlerForTest;
+  Int33(r);
+  mouse_handled_at = -1;
+  const int code = test::RunProgram(m, [] {
+    Machine& machine = Machine::Current();
+    InPort(0x80);
+    PushKeyByte(machine, 0x1C);
+    InPort(0x80);  // the byte arrives, and the BIOS's handler takes it
+    Registers key;
+    key.ax = 0x0100;
+    Int16(key);
+    EXPECT_FALSE(key.zero_flag);
+    EXPECT_EQ(key.ax, 0x1C0D);
+    const Time moved = machine.Now();
+    MoveMouse(machine, 10, 20);
+    InPort(0x80);
+    EXPECT_EQ(mouse_handled_at, moved + kMicrosecond);
+  });
+  EXPECT_EQ(code, 0);
 }
 
 // The card's interrupt handler: count, acknowledge the DSP and the PIC.

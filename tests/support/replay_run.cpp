@@ -17,12 +17,20 @@ std::filesystem::path ReplayBinary() { return std::filesystem::path(CONT_BINARY_
 ReplayResult RunReplay(const std::filesystem::path& directory, const std::vector<std::string>& args,
                        const std::string& script) {
   TempDir own;
-  std::vector<std::string> argv{ReplayBinary().string()};
+  std::vector<std::string> argv;
   if (!script.empty()) {
     WriteText(own / "input.script", script);
     argv.push_back("--script");
     argv.push_back((own / "input.script").string());
   }
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunBinary(ReplayBinary(), directory, argv);
+}
+
+ReplayResult RunBinary(const std::filesystem::path& binary, const std::filesystem::path& directory,
+                       const std::vector<std::string>& args) {
+  TempDir own;
+  std::vector<std::string> argv{binary.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> c_argv;
   for (std::string& a : argv) c_argv.push_back(a.data());

@@ -24,4 +24,9 @@ std::filesystem::path ReplayBinary();
 ReplayResult RunReplay(const std::filesystem::path& directory, const std::vector<std::string>& args,
                        const std::string& script = "");
 
+// Runs `binary` (any built program: banktool, make-demo) in `directory`
+// with `args`, standard input from /dev/null, and captures the same.
+ReplayResult RunBinary(const std::filesystem::path& binary, const std::filesystem::path& directory,
+                       const std::vector<std::string>& args);
+
 }  // namespace test

@@ -1,0 +1,48 @@
+#include "host/cont_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <initializer_list>
+
+namespace host {
+namespace {
+
+volatile std::sig_atomic_t signal_arrived = 0;
+int wake_pipe[2] = {-1, -1};
+
+// Only async-signal-safe steps: a flag and one byte down the pipe (full
+// or not, it is readable).
+void NoteSignal(int) {
+  const int saved_errno = errno;
+  signal_arrived = 1;
+  if (wake_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+struct Handlers {
+  Handlers() {
+    if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+    struct sigaction action = {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    // A system call the signal interrupts goes on; the flag is looked at
+    // often enough, and the pipe wakes the sleep.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  }
+};
+
+const Handlers installed;
+
+}  // namespace
+
+bool SignalArrived() { return signal_arrived != 0; }
+int SignalWakeFd() { return wake_pipe[0]; }
+
+}  // namespace host
