@@ -1,15 +1,20 @@
 # Top-level entry points. Every target installs what is missing first
-# (scripts/install-deps), then configures and builds with CMake.
+# (scripts/install-deps; fuzz and bench with --all), then configures and
+# builds with CMake.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test demo test-sanitize fuzz bench clean
+.PHONY: all deps deps-all build test demo test-sanitize fuzz bench clean
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+# Fuzzing and the benchmarks need the optional packages too.
+deps-all:
+	@scripts/install-deps --all
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -29,13 +34,13 @@ test-sanitize: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 # Every libFuzzer target for FUZZ_SECONDS from its seed corpus.
-fuzz: deps
+fuzz: deps-all
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCONT_FUZZ=ON \
 	  -DCONT_SANITIZE=ON -DCONT_FRONTEND=OFF >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
-bench: deps
+bench: deps-all
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCONT_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	scripts/run-bench build-bench

@@ -26,6 +26,13 @@ uint32_t WaitCount;
 pc::FarPtr StripBuffer;
 uint16_t ModuleHandle;
 
+void ResetAppGlobals() {
+  CountdownStep = 0;
+  WaitCount = 0;
+  StripBuffer = {};
+  ModuleHandle = 0;
+}
+
 namespace {
 
 // Rows 50 to 94 of page 0, full width: the strip behind the digits.

@@ -13,3 +13,7 @@ extern uint32_t WaitCount;
 extern pc::FarPtr StripBuffer;
 // The continue tune (segment of its header block).
 extern uint16_t ModuleHandle;
+
+// Every global of this layer back at zero, as at program start (see
+// ResetServicesGlobals).
+void ResetAppGlobals();

@@ -19,6 +19,10 @@ extern bool EndOfEntry;
 extern std::string ProgramName;
 extern std::string BankFileName;
 
+// Every global of this layer back at zero, as at program start (see
+// ResetServicesGlobals).
+void ResetBankGlobals();
+
 // Ends the program for an entry whose data no loader can use without
 // reading or writing outside its own blocks: the stream is closed and the
 // abort line names the entry, as for a missing one.

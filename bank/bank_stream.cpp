@@ -11,6 +11,15 @@ bool BankStreamOpen;
 uint32_t BankStreamSize;
 bool Staged;
 
+void ResetBankStreamGlobals() {
+  EntrySize = 0;
+  EndOfEntry = false;
+  BankStreamHandle = 0;
+  BankStreamOpen = false;
+  BankStreamSize = 0;
+  Staged = false;
+}
+
 namespace {
 
 uint32_t StreamPosition() {

@@ -3,6 +3,7 @@
 #include "gfx/icons.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "bank/bank.h"
 #include "gfx/image_record.h"
@@ -10,6 +11,8 @@
 #include "pc/pc.h"
 
 pc::FarPtr IconTable[kIconSlots];
+
+void ResetIconGlobals() { std::fill(std::begin(IconTable), std::end(IconTable), pc::FarPtr{}); }
 
 static constexpr uint32_t kMaxIconRecord = 65535;
 
@@ -32,8 +35,6 @@ void LoadIconSet(const std::string& Name) {
   int i = 0;
   // Images past the last slot are not loaded.
   while (!EndOfEntry && i < kIconSlots) {
-    // An empty heap cannot take even the header; no image would fit either.
-    if (pc::MaxAvail() < kImageHeaderSize) IconMemoryError(Name);
     uint16_t width, height;
     if (!PeekImageHeader(width, height)) break;
     const uint16_t size = ImageRecordSize(width, height, kMaxIconRecord, Name);

@@ -13,3 +13,5 @@ void DrawImage(pc::FarPtr Image, uint8_t* Screen, int16_t X, int16_t Y);
 
 inline constexpr int kIconSlots = 101;
 extern pc::FarPtr IconTable[kIconSlots];  // {0,0}: empty slot
+// Its globals back at zero: a part of ResetGfxGlobals.
+void ResetIconGlobals();

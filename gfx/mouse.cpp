@@ -10,6 +10,13 @@ uint16_t MouseY = 0;
 
 static pc::Proc MouseExitSave = nullptr;
 
+void ResetMouseGlobals() {
+  MousePresent = false;
+  MouseX = 0;
+  MouseY = 0;
+  MouseExitSave = nullptr;
+}
+
 static void MouseCall(uint16_t Function, uint16_t Cx, uint16_t Dx) {
   pc::Registers r;
   r.ax = Function;

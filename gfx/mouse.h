@@ -19,3 +19,5 @@ void MouseEvent(const pc::Registers& r);
 extern bool MousePresent;
 extern uint16_t MouseX;
 extern uint16_t MouseY;
+// Its globals back at zero: a part of ResetGfxGlobals.
+void ResetMouseGlobals();

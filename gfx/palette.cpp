@@ -10,6 +10,12 @@ Palette PicturePalette;
 Palette WorkPalette;
 Palette FadePalette;
 
+void ResetPaletteGlobals() {
+  PicturePalette = {};
+  WorkPalette = {};
+  FadePalette = {};
+}
+
 static constexpr uint16_t kInputStatusPort = 0x3DA;
 static constexpr uint8_t kVerticalRetrace = 0x08;
 static constexpr uint16_t kDacReadIndexPort = 0x3C7;

@@ -12,6 +12,8 @@ using Palette = std::array<uint8_t, 768>;
 extern Palette PicturePalette;
 extern Palette WorkPalette;
 extern Palette FadePalette;
+// Its globals back at zero: a part of ResetGfxGlobals.
+void ResetPaletteGlobals();
 
 void UploadPalette(const Palette& P);
 void ApplyPalette();

@@ -6,6 +6,9 @@
 
 #include "services/config.h"
 #include "gfx/frames.h"
+#include "gfx/icons.h"
+#include "gfx/mouse.h"
+#include "gfx/palette.h"
 #include "pc/pc.h"
 
 void (*SelectVideoBank)(uint8_t Bank) = nullptr;
@@ -13,6 +16,17 @@ void (*ShowVideoPage)(uint8_t Page) = nullptr;
 pc::FarPtr HeapMark;
 
 static pc::Proc VideoExitSave = nullptr;
+
+void ResetGfxGlobals() {
+  SelectVideoBank = nullptr;
+  ShowVideoPage = nullptr;
+  HeapMark = {};
+  VideoExitSave = nullptr;
+  ResetFrameGlobals();
+  ResetIconGlobals();
+  ResetMouseGlobals();
+  ResetPaletteGlobals();
+}
 
 static constexpr uint16_t kSegmentSelectPort = 0x3CD;
 static constexpr uint16_t kSequencerPort = 0x3C4;

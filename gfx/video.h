@@ -16,6 +16,10 @@ extern void (*SelectVideoBank)(uint8_t Bank);
 extern void (*ShowVideoPage)(uint8_t Page);
 extern pc::FarPtr HeapMark;
 
+// Every global of this layer back at zero, as at program start (see
+// ResetServicesGlobals).
+void ResetGfxGlobals();
+
 // The hooks the start-up step chooses from, by VideoCard.
 void PortBankSelect(uint8_t Bank);       // ET4000-type segment select
 void SequencerBankSelect(uint8_t Bank);  // Trident-type sequencer register

@@ -8,6 +8,7 @@
 #include "services/config.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
+#include "input/timer.h"
 #include "pc/pc.h"
 
 uint8_t Controls[8];
@@ -15,6 +16,15 @@ uint8_t KeySnapshot[256];
 
 namespace {
 pc::Proc ControlsNextExit;
+}
+
+void ResetInputGlobals() {
+  std::memset(Controls, 0, sizeof Controls);
+  std::memset(KeySnapshot, 0, sizeof KeySnapshot);
+  ControlsNextExit = nullptr;
+  ResetJoystickGlobals();
+  ResetKeyboardGlobals();
+  ResetTimerGlobals();
 }
 
 void ControlsUpdate() {

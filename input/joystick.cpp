@@ -2,12 +2,20 @@
 // calibration (and to the detection limit of the timer layer) means anything.
 #include "input/joystick.h"
 
+#include <cstring>
+
 #include "pc/pc.h"
 
 uint8_t JoyState[8];
 uint16_t JoyX, JoyY;
 uint16_t JoyCentreX, JoyCentreY;
 uint16_t JoyLowX, JoyHighX, JoyLowY, JoyHighY;
+
+void ResetJoystickGlobals() {
+  std::memset(JoyState, 0, sizeof JoyState);
+  JoyX = JoyY = JoyCentreX = JoyCentreY = 0;
+  JoyLowX = JoyHighX = JoyLowY = JoyHighY = 0;
+}
 
 namespace {
 

@@ -15,3 +15,5 @@ extern uint8_t JoyState[8];
 extern uint16_t JoyX, JoyY;
 extern uint16_t JoyCentreX, JoyCentreY;
 extern uint16_t JoyLowX, JoyHighX, JoyLowY, JoyHighY;
+// Its globals back at zero: a part of ResetInputGlobals.
+void ResetJoystickGlobals();

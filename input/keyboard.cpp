@@ -3,18 +3,23 @@
 // nothing until it is taken out again.
 #include "input/keyboard.h"
 
+#include <cstring>
+
 #include "pc/memory.h"
 #include "pc/pc.h"
 
 uint8_t KeyTable[256];
 pc::Handler OldKeyboardVector;
 
+void ResetKeyboardGlobals() {
+  std::memset(KeyTable, 0, sizeof KeyTable);
+  OldKeyboardVector = nullptr;
+}
+
 namespace {
 
 constexpr uint16_t kKeyboardData = 0x60;
 constexpr uint16_t kSystemControl = 0x61;
-constexpr uint16_t kPicCommand = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
 
 constexpr uint8_t kExtendedPrefix = 0xE0;
 constexpr uint8_t kKeyboardError = 0xFF;
@@ -50,7 +55,7 @@ void KeyboardHandler() {
   pc::OutPort(kSystemControl, control | 0x80);
   pc::OutPort(kSystemControl, control & 0x7F);
   pc::DisableInterrupts();
-  pc::OutPort(kPicCommand, kEndOfInterrupt);
+  pc::OutPort(pc::kPicCommandPort, pc::kPicEndOfInterrupt);
   // Tested after every byte, so the order in which the two keys go down
   // does not matter. The exit chain runs from inside the interrupt.
   if (KeyTable[kScanAlt] != 0 && KeyTable[kScanQ] != 0) EmergencyExit();

@@ -11,6 +11,8 @@
 extern uint8_t KeyTable[256];
 // The interrupt 9 vector found at installation.
 extern pc::Handler OldKeyboardVector;
+// Its globals back at zero: a part of ResetInputGlobals.
+void ResetKeyboardGlobals();
 
 void InstallKeyboard();
 void RestoreKeyboard();

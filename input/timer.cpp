@@ -16,8 +16,6 @@ namespace {
 
 constexpr uint16_t kPitChannel0 = 0x40;
 constexpr uint16_t kPitControl = 0x43;
-constexpr uint16_t kPicCommand = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
 constexpr uint32_t kPitClock = 1193180;
 // With no stick the axis bits never drop and the counts run to 15,536.
 constexpr uint16_t kJoystickLimit = 2500;
@@ -25,6 +23,13 @@ constexpr uint16_t kJoystickLimit = 2500;
 pc::Proc TimerNextExit;
 
 }  // namespace
+
+void ResetTimerGlobals() {
+  TickCount = 0;
+  JoystickActive = 0;
+  OldTimerVector = nullptr;
+  TimerNextExit = nullptr;
+}
 
 void SetTimerRate(uint16_t Hz) {
   const uint16_t divisor = static_cast<uint16_t>(kPitClock / Hz);
@@ -50,7 +55,7 @@ void TimerHandler() {
   if (TickCount % 3 == 0) {
     OldTimerVector();  // sends its own end of interrupt
   } else {
-    pc::OutPort(kPicCommand, kEndOfInterrupt);
+    pc::OutPort(pc::kPicCommandPort, pc::kPicEndOfInterrupt);
   }
 }
 

@@ -17,3 +17,5 @@ extern uint8_t TickCount;
 extern uint8_t JoystickActive;
 // The interrupt 8 vector found at TimerStart.
 extern pc::Handler OldTimerVector;
+// Its globals back at zero: a part of ResetInputGlobals.
+void ResetTimerGlobals();

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr uint8_t Silence = 0x80;
+constexpr uint8_t kSilence = 0x80;
 // The longest block (328 bytes at 16393 Hz) with room to spare.
-constexpr uint16_t MaxBlock = 1024;
+constexpr uint16_t kMaxBlock = 1024;
 
 enum class Pass { Store, Add };
 
@@ -32,7 +32,7 @@ void MixChannel(uint8_t* out, uint16_t Count, MixVoice& Voice) {
     uint16_t pos = static_cast<uint16_t>(at >> 8);
     if (pos >= end) {
       if (loop_length == 0) {
-        if (pass == Pass::Store) std::fill(out + i, out + Count, Silence);
+        if (pass == Pass::Store) std::fill(out + i, out + Count, kSilence);
         end = 0;
         at = uint32_t{loop_start} << 8 | (at & 0xFF);
         break;
@@ -48,7 +48,7 @@ void MixChannel(uint8_t* out, uint16_t Count, MixVoice& Voice) {
     // The high byte of the signed 16-bit product: s * v / 256 rounded down.
     const int scaled = static_cast<int16_t>(s * v) >> 8;
     if (pass == Pass::Store) {
-      out[i] = static_cast<uint8_t>(scaled + Silence);
+      out[i] = static_cast<uint8_t>(scaled + kSilence);
     } else {
       out[i] = static_cast<uint8_t>(out[i] + scaled);
     }
@@ -63,15 +63,15 @@ void MixChannel(uint8_t* out, uint16_t Count, MixVoice& Voice) {
 
 // Blocks are at most 328 bytes; the buffer each pass mixes in holds more.
 void MixChannelStore(pc::FarPtr Block, uint16_t Count, MixVoice& Voice) {
-  std::array<uint8_t, MaxBlock> out;
-  Count = std::min(Count, MaxBlock);
+  std::array<uint8_t, kMaxBlock> out;
+  Count = std::min(Count, kMaxBlock);
   MixChannel<Pass::Store>(out.data(), Count, Voice);
   pc::CopyToArena(out.data(), Block, Count);
 }
 
 void MixChannelAdd(pc::FarPtr Block, uint16_t Count, MixVoice& Voice) {
-  std::array<uint8_t, MaxBlock> out;
-  Count = std::min(Count, MaxBlock);
+  std::array<uint8_t, kMaxBlock> out;
+  Count = std::min(Count, kMaxBlock);
   pc::CopyFromArena(Block, out.data(), Count);
   MixChannel<Pass::Add>(out.data(), Count, Voice);
   pc::CopyToArena(out.data(), Block, Count);
@@ -88,13 +88,13 @@ void MixBlock() {
     }
   }
   const pc::FarPtr block{RingBuffer.seg, WritePos};
-  for (int n = 0; n < ChannelCount; ++n) {
+  for (int n = 0; n < kChannelCount; ++n) {
     MusicChannel& c = MusicChannels[n];
     if (c.Muted) {
       // Channel 0's pass writes the whole block, muted or not. A muted
       // channel's sample is stopped, not held: it does not resume when
       // the channel is unmuted.
-      if (n == 0) pc::FillMem(block, BlockLength, Silence);
+      if (n == 0) pc::FillMem(block, BlockLength, kSilence);
       c.Sample.ofs = 0;
       c.End = 0;
       continue;

@@ -12,6 +12,8 @@
 
 uint8_t ModuleLoaded;
 
+void ResetModuleGlobals() { ModuleLoaded = 0; }
+
 const uint16_t PeriodTable[36] = {113, 120, 127, 135, 143, 151, 160, 170, 180, 190, 202, 214,
                                   226, 240, 254, 269, 285, 302, 320, 339, 360, 381, 404, 428,
                                   453, 480, 508, 538, 570, 604, 640, 678, 720, 762, 808, 856};
@@ -21,22 +23,22 @@ namespace {
 // The header bytes zeroed before filling; the last six of its 416 bytes
 // lie past every field, and the loader reads the small records through
 // them.
-constexpr uint16_t HeaderFieldsSize = 410;
-constexpr uint16_t Scratch = 410;
+constexpr uint16_t kHeaderFieldsSize = 410;
+constexpr uint16_t kScratch = 410;
 
-constexpr uint16_t TagOffset = 1080;
-constexpr uint16_t InstrumentName = 22;
-constexpr uint16_t TitleSize = 20;
-constexpr uint16_t OrderEntries = 128;
-constexpr uint16_t PatternParas = 64;
-constexpr uint16_t PatternBytes = 1024;
+constexpr uint16_t kTagOffset = 1080;
+constexpr uint16_t kInstrumentName = 22;
+constexpr uint16_t kTitleSize = 20;
+constexpr uint16_t kOrderEntries = 128;
+constexpr uint16_t kPatternParas = 64;
+constexpr uint16_t kPatternBytes = 1024;
 // The pattern block (at most 4094 paragraphs) and its 16-bit byte count
 // hold at most 63 patterns.
-constexpr uint16_t MaxPatterns = 63;
+constexpr uint16_t kMaxPatterns = 63;
 // The longest sample one AllocSegmentBlock request (at most 4094
 // paragraphs, one of them spare) can hold: 4093 paragraphs, kept even.
-constexpr uint32_t MaxSampleBytes = 65502;
-constexpr uint32_t MinLoopBytes = 20;
+constexpr uint32_t kMaxSampleBytes = 65502;
+constexpr uint32_t kMinLoopBytes = 20;
 
 bool MusicDevice() { return ConfigRecord.SoundDevice == 2 || ConfigRecord.SoundDevice == 3; }
 
@@ -47,8 +49,8 @@ uint16_t BigEndianAt(uint16_t seg, uint16_t ofs) {
 // Reads Count (at most 6) bytes of the entry into the header's scratch
 // bytes; what a short entry does not supply reads as zeros.
 void ReadScratch(uint16_t Handle, uint16_t Count) {
-  pc::FillMem({Handle, Scratch}, 6, 0);
-  BankRead({Handle, Scratch}, Count);
+  pc::FillMem({Handle, kScratch}, 6, 0);
+  BankRead({Handle, kScratch}, Count);
 }
 
 uint16_t InstrumentField(uint16_t field, int i) { return static_cast<uint16_t>(field + 2 * (i - 1)); }
@@ -74,7 +76,7 @@ void ConvertCell(pc::FarPtr Cell) {
   const uint8_t b1 = pc::PeekB(Cell.seg, static_cast<uint16_t>(Cell.ofs + 1));
   const uint8_t b2 = pc::PeekB(Cell.seg, static_cast<uint16_t>(Cell.ofs + 2));
   const uint16_t period = static_cast<uint16_t>((b0 & 0x0F) * 256 + b1);
-  uint8_t note = NoNote;
+  uint8_t note = kNoNote;
   if (period != 0) {
     int low = 0;
     int high = 35;
@@ -93,10 +95,10 @@ void ConvertCell(pc::FarPtr Cell) {
   uint8_t instrument = static_cast<uint8_t>((b0 & 0xF0) | (b2 >> 4));
   // The header holds 31 instruments; a higher number would make the
   // sequencer read past it, so such a cell plays no instrument.
-  if (instrument > ModMaxInstrument) instrument = 0;
-  pc::PokeB(Cell.seg, static_cast<uint16_t>(Cell.ofs + CellNote), note);
-  pc::PokeB(Cell.seg, static_cast<uint16_t>(Cell.ofs + CellInstrument), instrument);
-  pc::PokeB(Cell.seg, static_cast<uint16_t>(Cell.ofs + CellCommand), static_cast<uint8_t>(b2 & 0x0F));
+  if (instrument > kModMaxInstrument) instrument = 0;
+  pc::PokeB(Cell.seg, static_cast<uint16_t>(Cell.ofs + kCellNote), note);
+  pc::PokeB(Cell.seg, static_cast<uint16_t>(Cell.ofs + kCellInstrument), instrument);
+  pc::PokeB(Cell.seg, static_cast<uint16_t>(Cell.ofs + kCellCommand), static_cast<uint8_t>(b2 & 0x0F));
 }
 
 void ExpandSamples(uint16_t Seg, uint16_t Length, bool Halve) {
@@ -123,68 +125,68 @@ void LoadModule(const std::string& Name, uint16_t& Handle, bool Halve) {
   entry += "4md";
   BankOpen(entry);
 
-  Handle = AllocSegmentBlock(ModHeaderParas);
-  pc::FillMem({Handle, 0}, HeaderFieldsSize, 0);
+  Handle = AllocSegmentBlock(kModHeaderParas);
+  pc::FillMem({Handle, 0}, kHeaderFieldsSize, 0);
 
-  BankSeek(TagOffset);
+  BankSeek(kTagOffset);
   ReadScratch(Handle, 4);
   char tag[4];
-  pc::CopyFromArena({Handle, Scratch}, tag, 4);
+  pc::CopyFromArena({Handle, kScratch}, tag, 4);
   const std::string tag_text(tag, 4);
   const int count = (tag_text == "M.K." || tag_text == "FLT4" || tag_text == "FLT8") ? 31 : 15;
 
   // The stored word counts: a sample too long to keep is cut, and the
   // rest of its packed bytes is skipped so the later samples stay in step.
-  uint32_t words[ModMaxInstrument + 1] = {};
-  BankSeek(TitleSize);
+  uint32_t words[kModMaxInstrument + 1] = {};
+  BankSeek(kTitleSize);
   for (int i = 1; i <= count; ++i) {
-    BankSkip(InstrumentName);
+    BankSkip(kInstrumentName);
     ReadScratch(Handle, 4);  // length in words, fine-tune, volume
-    words[i] = BigEndianAt(Handle, Scratch);
-    const uint8_t volume = pc::PeekB(Handle, Scratch + 3);
+    words[i] = BigEndianAt(Handle, kScratch);
+    const uint8_t volume = pc::PeekB(Handle, kScratch + 3);
     ReadScratch(Handle, 4);  // loop start and loop length in words
-    const uint32_t length = std::min(words[i] * 2, MaxSampleBytes);
-    uint32_t loop_start = BigEndianAt(Handle, Scratch) * 2u;
-    uint32_t loop_length = BigEndianAt(Handle, Scratch + 2) * 2u;
-    if (loop_length < MinLoopBytes) loop_length = 0;
+    const uint32_t length = std::min(words[i] * 2, kMaxSampleBytes);
+    uint32_t loop_start = BigEndianAt(Handle, kScratch) * 2u;
+    uint32_t loop_length = BigEndianAt(Handle, kScratch + 2) * 2u;
+    if (loop_length < kMinLoopBytes) loop_length = 0;
     // A loop past the sample's end would have the mixer play what lies
     // beyond the sample block: keep the part of it inside the sample.
     if (loop_start + loop_length > length) {
       loop_start = std::min(loop_start, length);
       loop_length = length - loop_start;
-      if (loop_length < MinLoopBytes) loop_length = 0;
+      if (loop_length < kMinLoopBytes) loop_length = 0;
     }
-    pc::PokeW(Handle, InstrumentField(ModSampleLength, i), static_cast<uint16_t>(length));
-    pc::PokeB(Handle, static_cast<uint16_t>(ModVolume + i - 1), volume);
-    pc::PokeW(Handle, InstrumentField(ModLoopStart, i), static_cast<uint16_t>(loop_start));
-    pc::PokeW(Handle, InstrumentField(ModLoopLength, i), static_cast<uint16_t>(loop_length));
+    pc::PokeW(Handle, InstrumentField(kModSampleLength, i), static_cast<uint16_t>(length));
+    pc::PokeB(Handle, static_cast<uint16_t>(kModVolume + i - 1), volume);
+    pc::PokeW(Handle, InstrumentField(kModLoopStart, i), static_cast<uint16_t>(loop_start));
+    pc::PokeW(Handle, InstrumentField(kModLoopLength, i), static_cast<uint16_t>(loop_length));
   }
 
-  BankRead({Handle, ModSongLength}, 1);
+  BankRead({Handle, kModSongLength}, 1);
   BankSkip(1);
-  BankRead({Handle, ModOrder}, OrderEntries);
-  const uint8_t song_length = pc::PeekB(Handle, ModSongLength);
+  BankRead({Handle, kModOrder}, kOrderEntries);
+  const uint8_t song_length = pc::PeekB(Handle, kModSongLength);
   // No song position, or more than the order table holds: nothing to play.
-  if (song_length == 0 || song_length > OrderEntries) ModuleDamaged(entry);
+  if (song_length == 0 || song_length > kOrderEntries) ModuleDamaged(entry);
   uint16_t patterns = 0;
   for (uint16_t k = 0; k < song_length; ++k)
-    patterns = std::max<uint16_t>(patterns, pc::PeekB(Handle, static_cast<uint16_t>(ModOrder + k)));
+    patterns = std::max<uint16_t>(patterns, pc::PeekB(Handle, static_cast<uint16_t>(kModOrder + k)));
   ++patterns;
-  if (patterns > MaxPatterns) ModuleDamaged(entry);
+  if (patterns > kMaxPatterns) ModuleDamaged(entry);
 
   if (count == 31) BankSkip(4);
 
-  const uint16_t pattern_seg = AllocSegmentBlock(static_cast<uint16_t>(patterns * PatternParas));
-  pc::PokeW(Handle, ModPatternSeg, pattern_seg);
-  const uint16_t pattern_bytes = static_cast<uint16_t>(patterns * PatternBytes);
+  const uint16_t pattern_seg = AllocSegmentBlock(static_cast<uint16_t>(patterns * kPatternParas));
+  pc::PokeW(Handle, kModPatternSeg, pattern_seg);
+  const uint16_t pattern_bytes = static_cast<uint16_t>(patterns * kPatternBytes);
   BankRead({pattern_seg, 0}, pattern_bytes);
   for (uint32_t cell = 0; cell < pattern_bytes; cell += 4) ConvertCell({pattern_seg, static_cast<uint16_t>(cell)});
 
-  for (int i = 1; i <= ModMaxInstrument; ++i) {
-    const uint16_t length = pc::PeekW(Handle, InstrumentField(ModSampleLength, i));
+  for (int i = 1; i <= kModMaxInstrument; ++i) {
+    const uint16_t length = pc::PeekW(Handle, InstrumentField(kModSampleLength, i));
     if (length == 0) continue;
     const uint16_t seg = AllocSegmentBlock(static_cast<uint16_t>(length / 16 + 1));
-    pc::PokeW(Handle, InstrumentField(ModSampleSeg, i), seg);
+    pc::PokeW(Handle, InstrumentField(kModSampleSeg, i), seg);
     BankRead({seg, 0}, static_cast<uint16_t>(length / 2));
     SkipPacked(words[i] - length / 2u);
     ExpandSamples(seg, length, Halve);
@@ -196,10 +198,10 @@ void LoadModule(const std::string& Name, uint16_t& Handle, bool Halve) {
 
 void DisposeModule(uint16_t Handle) {
   if (!MusicDevice()) return;
-  for (int i = ModMaxInstrument; i >= 1; --i) {
-    const uint16_t seg = pc::PeekW(Handle, InstrumentField(ModSampleSeg, i));
+  for (int i = kModMaxInstrument; i >= 1; --i) {
+    const uint16_t seg = pc::PeekW(Handle, InstrumentField(kModSampleSeg, i));
     if (seg != 0) FreeSegmentBlock(seg);
   }
-  FreeSegmentBlock(pc::PeekW(Handle, ModPatternSeg));
+  FreeSegmentBlock(pc::PeekW(Handle, kModPatternSeg));
   FreeSegmentBlock(Handle);
 }

@@ -1,9 +1,15 @@
 #include "music/player_state.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#include "music/module.h"
+#include "music/sequencer.h"
+#include "music/sound_blaster.h"
 
 uint8_t MasterVolume;
-MusicChannel MusicChannels[ChannelCount];
+MusicChannel MusicChannels[kChannelCount];
 bool SequencerPaused;
 
 const double SemitoneRatios[12] = {1.000, 1.059, 1.122, 1.189, 1.260, 1.335,
@@ -15,6 +21,21 @@ uint16_t BlockLength;
 pc::FarPtr RingBuffer;
 uint16_t RingEnd;
 uint16_t WritePos;
+
+void ResetMusicGlobals() {
+  MasterVolume = 0;
+  std::fill(std::begin(MusicChannels), std::end(MusicChannels), MusicChannel{});
+  SequencerPaused = false;
+  std::fill(std::begin(StepTable), std::end(StepTable), uint16_t{0});
+  PitchClock = 0;
+  BlockLength = 0;
+  RingBuffer = {};
+  RingEnd = 0;
+  WritePos = 0;
+  ResetModuleGlobals();
+  ResetSequencerGlobals();
+  ResetSoundBlasterGlobals();
+}
 
 void BuildPitchTables(uint16_t Rate) {
   // Rate is never 0 here: StartOutput passes 16393 or 8196.

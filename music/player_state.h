@@ -28,8 +28,8 @@ struct MusicChannel {
   bool PeriodSlide;
 };
 
-inline constexpr int ChannelCount = 4;
-extern MusicChannel MusicChannels[ChannelCount];
+inline constexpr int kChannelCount = 4;
+extern MusicChannel MusicChannels[kChannelCount];
 
 // While set the mixer mixes but runs no sequencer tick.
 extern bool SequencerPaused;
@@ -48,6 +48,10 @@ extern uint16_t BlockLength;
 extern pc::FarPtr RingBuffer;
 extern uint16_t RingEnd;
 extern uint16_t WritePos;
+
+// Every global of this layer back at zero, as at program start (see
+// ResetServicesGlobals).
+void ResetMusicGlobals();
 
 void BuildPitchTables(uint16_t Rate);
 void ResetChannels();

@@ -14,6 +14,13 @@ uint8_t OrderPos;
 uint16_t PatternPos;
 bool BreakRow;
 
+void ResetSequencerGlobals() {
+  SongModule = 0;
+  Speed = TickCounter = OrderPos = 0;
+  PatternPos = 0;
+  BreakRow = false;
+}
+
 namespace {
 
 bool MusicDevice() { return ConfigRecord.SoundDevice == 2 || ConfigRecord.SoundDevice == 3; }
@@ -40,11 +47,11 @@ void SetVolumeSlide(MusicChannel& c, uint8_t p) {
 }
 
 void StartInstrument(MusicChannel& c, uint8_t k) {
-  c.Sample = {pc::PeekW(SongModule, Field(ModSampleSeg, k)), 0};
-  c.End = pc::PeekW(SongModule, Field(ModSampleLength, k));
-  c.LoopStart = pc::PeekW(SongModule, Field(ModLoopStart, k));
-  c.LoopLength = pc::PeekW(SongModule, Field(ModLoopLength, k));
-  c.Volume = pc::PeekB(SongModule, static_cast<uint16_t>(ModVolume + k - 1));
+  c.Sample = {pc::PeekW(SongModule, Field(kModSampleSeg, k)), 0};
+  c.End = pc::PeekW(SongModule, Field(kModSampleLength, k));
+  c.LoopStart = pc::PeekW(SongModule, Field(kModLoopStart, k));
+  c.LoopLength = pc::PeekW(SongModule, Field(kModLoopLength, k));
+  c.Volume = pc::PeekB(SongModule, static_cast<uint16_t>(kModVolume + k - 1));
 }
 
 void RunCommand(MusicChannel& c, uint8_t command, uint8_t p) {
@@ -95,7 +102,7 @@ void PlayModule(uint16_t Handle) {
   Speed = 6;
   TickCounter = 1;
   OrderPos = 0;
-  PatternPos = static_cast<uint16_t>(pc::PeekB(Handle, ModOrder) * 1024);
+  PatternPos = static_cast<uint16_t>(pc::PeekB(Handle, kModOrder) * 1024);
   // Released last: the sound interrupt may tick as soon as this is clear.
   SequencerPaused = false;
   if (ConfigRecord.MusicOff == 0) UnmuteAll();
@@ -109,17 +116,17 @@ void FreeModule() {
 
 void ProcessRow() {
   BreakRow = false;
-  const uint16_t patterns = pc::PeekW(SongModule, ModPatternSeg);
+  const uint16_t patterns = pc::PeekW(SongModule, kModPatternSeg);
   for (MusicChannel& c : MusicChannels) {
     const uint8_t note = pc::PeekB(patterns, PatternPos);
-    const uint8_t instrument = pc::PeekB(patterns, static_cast<uint16_t>(PatternPos + CellInstrument));
-    const uint8_t command = pc::PeekB(patterns, static_cast<uint16_t>(PatternPos + CellCommand));
-    const uint8_t p = pc::PeekB(patterns, static_cast<uint16_t>(PatternPos + CellParam));
+    const uint8_t instrument = pc::PeekB(patterns, static_cast<uint16_t>(PatternPos + kCellInstrument));
+    const uint8_t command = pc::PeekB(patterns, static_cast<uint16_t>(PatternPos + kCellCommand));
+    const uint8_t p = pc::PeekB(patterns, static_cast<uint16_t>(PatternPos + kCellParam));
     PatternPos = static_cast<uint16_t>(PatternPos + 4);
 
     c.TonePortamento = false;
     c.PeriodSlide = false;
-    if (note != NoNote) {
+    if (note != kNoNote) {
       const int8_t n = static_cast<int8_t>(note);
       if (command == 0x3) {
         c.TargetPeriod = PeriodOfNote(n);
@@ -134,8 +141,8 @@ void ProcessRow() {
   if (BreakRow) PatternPos &= 0xFC00;
   if ((PatternPos & 0x3FF) == 0) {
     OrderPos = static_cast<uint8_t>(OrderPos + 1);
-    if (OrderPos >= pc::PeekB(SongModule, ModSongLength)) OrderPos = 0;
-    PatternPos = static_cast<uint16_t>(pc::PeekB(SongModule, static_cast<uint16_t>(ModOrder + OrderPos)) * 1024);
+    if (OrderPos >= pc::PeekB(SongModule, kModSongLength)) OrderPos = 0;
+    PatternPos = static_cast<uint16_t>(pc::PeekB(SongModule, static_cast<uint16_t>(kModOrder + OrderPos)) * 1024);
   }
 }
 

@@ -19,3 +19,5 @@ extern uint8_t TickCounter;  // ticks left in the current row
 extern uint8_t OrderPos;
 extern uint16_t PatternPos;  // pattern * 1024 + row * 16 of the next row
 extern bool BreakRow;
+// Its globals back at zero: a part of ResetMusicGlobals.
+void ResetSequencerGlobals();

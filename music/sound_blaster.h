@@ -24,6 +24,8 @@ extern uint16_t SbAvailPort;
 // Where the ring lies for the DMA controller.
 extern uint8_t DmaPage;
 extern uint16_t DmaAddress;
+// Its globals back at zero: a part of ResetMusicGlobals.
+void ResetSoundBlasterGlobals();
 
 void SbReset();
 void SbWrite(uint8_t Value);

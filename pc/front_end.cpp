@@ -1,6 +1,6 @@
-// The machine's face toward the front ends: input reaches the devices here
-// and the machine's schedule is brought up to date with it, so no front end
-// needs to know which device is timed.
+// The machine's face toward the front ends: input reaches the devices here.
+// A device whose schedule the input changes tells the machine itself
+// (device.h), so no front end needs to know which device is timed.
 #include "pc/front_end.h"
 
 #include "pc/game_port.h"
@@ -9,6 +9,7 @@
 #include "pc/memory.h"
 #include "pc/mouse_driver.h"
 #include "pc/pc.h"
+#include "pc/pit.h"
 
 namespace pc {
 
@@ -21,5 +22,8 @@ void MoveMouse(Machine& machine, int16_t x, int16_t y) { machine.mouse().Move(x,
 void RequestClose(Machine& machine) { machine.RequestClose(); }
 DisplayFrame CurrentFrame(Machine& machine) { return machine.CurrentFrame(); }
 const uint8_t* TextScreen(Machine& machine) { return &machine.memory().At(kTextSeg, 0); }
+Time TimerPeriod(Machine& machine) {
+  return static_cast<Time>(uint64_t{machine.pit().divisor()} * kSecond / Pit::kInputHz);
+}
 
 }  // namespace pc

@@ -21,7 +21,7 @@ uint8_t GamePort::Read(uint16_t offset) {
   uint8_t value = 0x0C;  // stick B's one-shots never end
   if (attached_) {
     if (ever_fired_) {
-      const Time elapsed = now_ - fired_;
+      const Time elapsed = Now() - fired_;
       if (elapsed < kBaseTime + kRangeTime * x_ / 100) value |= 0x01;
       if (elapsed < kBaseTime + kRangeTime * y_ / 100) value |= 0x02;
     }
@@ -35,11 +35,9 @@ uint8_t GamePort::Read(uint16_t offset) {
 void GamePort::Write(uint16_t offset, uint8_t value) {
   (void)offset;
   (void)value;
-  fired_ = now_;
+  fired_ = Now();
   ever_fired_ = true;
 }
-
-void GamePort::Advance(Time now) { now_ = now; }
 
 void GamePort::Attach() {
   attached_ = true;

@@ -14,7 +14,6 @@ class GamePort : public Device {
  public:
   uint8_t Read(uint16_t offset) override;
   void Write(uint16_t offset, uint8_t value) override;
-  void Advance(Time now) override;
   // From the front end. x, y: 0..100 (50 is centre) for stick A; buttons:
   // bit 0..3 = buttons 1..4 pressed (1, 2 of stick A; 3, 4 of stick B).
   void Attach();
@@ -26,7 +25,6 @@ class GamePort : public Device {
   static constexpr Time kRangeTime = 1100 * kMicrosecond;
 
  private:
-  Time now_ = 0;
   Time fired_ = 0;
   bool ever_fired_ = false;
   bool attached_ = false;

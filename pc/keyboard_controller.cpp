@@ -39,20 +39,18 @@ void KeyboardController::Write(uint16_t offset, uint8_t value) {
   if (acknowledged && output_full_) {
     output_full_ = false;
     Schedule();
-    if (next_arrival_ <= now_) Deliver();
+    if (next_arrival_ <= Now()) Deliver();
   }
 }
 
-void KeyboardController::Advance(Time now) {
-  now_ = now;
-  if (next_arrival_ <= now_) Deliver();
+void KeyboardController::RunUntil(Time now) {
+  if (next_arrival_ <= now) Deliver();
 }
 
 Time KeyboardController::NextEvent() const { return next_arrival_; }
 
-// The front end calls this between two machine events, when our idea of
-// the time may be old: a byte due at once is left for the next Advance,
-// which the machine makes right away at the true time.
+// The front end calls this between two machine events: a byte due at once
+// arrives at the machine's next look, the next bus cycle.
 void KeyboardController::PushByte(uint8_t byte) {
   queue_.push_back(byte);
   Schedule();
@@ -62,14 +60,15 @@ bool KeyboardController::output_full() const { return output_full_; }
 
 void KeyboardController::Schedule() {
   if (output_full_ || queue_.empty() || next_arrival_ != kNever) return;
-  next_arrival_ = std::max(now_, last_arrival_ + kByteTime);
+  next_arrival_ = std::max(Now(), last_arrival_ + kByteTime);
+  Reschedule();
 }
 
 void KeyboardController::Deliver() {
   output_ = queue_.front();
   queue_.pop_front();
   output_full_ = true;
-  last_arrival_ = now_;
+  last_arrival_ = Now();
   next_arrival_ = kNever;
   if (irq1_) irq1_();
 }

@@ -12,7 +12,7 @@
 
 namespace pc {
 
-class KeyboardController : public Device {
+class KeyboardController : public TimedDevice {
  public:
   // Time between two bytes on the keyboard's serial line (11 bits at
   // about 10 kHz).
@@ -20,7 +20,6 @@ class KeyboardController : public Device {
   explicit KeyboardController(std::function<void()> irq1);
   uint8_t Read(uint16_t offset) override;
   void Write(uint16_t offset, uint8_t value) override;
-  void Advance(Time now) override;
   Time NextEvent() const override;
   // From the front end: one scan code byte (E0 prefixes are bytes of their
   // own), queued behind those not yet delivered.
@@ -28,6 +27,7 @@ class KeyboardController : public Device {
   bool output_full() const;
 
  private:
+  void RunUntil(Time now) override;
   void Schedule();
   void Deliver();
 
@@ -36,7 +36,6 @@ class KeyboardController : public Device {
   uint8_t output_ = 0;          // the byte port 60h shows
   bool output_full_ = false;    // arrived and not yet acknowledged
   uint8_t control_ = 0;         // port 61h as last written
-  Time now_ = 0;
   Time last_arrival_ = -kByteTime;
   Time next_arrival_ = kNever;
 };

@@ -3,6 +3,7 @@
 #include "pc/machine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "pc/bios.h"
@@ -44,42 +45,52 @@ struct Machine::State {
     if (config.sound_card) {
       sound_blaster = std::make_unique<SoundBlaster>(dma, 1, [this] { pic.Raise(config.sb_irq & 7); });
     }
-    // Where a card is configured over another device's ports, the
-    // motherboard's devices answer (mapped last, they win).
-    MapPorts(0x3C0, 0x3DF, vga, 0x3C0);
+    // Where a card is configured over another device's ports, the device
+    // wired first answers: the motherboard's, then the sound card, then the
+    // VGA.
+    Wire(pit, 0x40, 0x43, 0x40);
+    Wire(keyboard, 0x60, 0x64, 0x60);
+    Wire(game_port, 0x201, 0x201, 0x201);
+    Wire(pic, 0x20, 0x21, 0x20);
+    Wire(dma, 0x00, 0x0F, 0);
+    Wire(dma, 0x80, 0x8F, 0);
     if (sound_blaster && config.sb_port + 0x0F < 0x400) {
-      MapPorts(config.sb_port, static_cast<uint16_t>(config.sb_port + 0x0F), *sound_blaster,
-               config.sb_port);
+      Wire(*sound_blaster, config.sb_port, static_cast<uint16_t>(config.sb_port + 0x0F),
+           config.sb_port);
     }
-    MapPorts(0x201, 0x201, game_port, 0x201);
-    MapPorts(0x60, 0x64, keyboard, 0x60);
-    MapPorts(0x40, 0x43, pit, 0x40);
-    MapPorts(0x20, 0x21, pic, 0x20);
-    MapPorts(0x00, 0x0F, dma, 0);
-    MapPorts(0x80, 0x8F, dma, 0);
-    timed = {&pit, &vga, &keyboard, sound_blaster.get()};
-    timed_count = sound_blaster ? 4 : 3;
+    Wire(vga, 0x3C0, 0x3DF, 0x3C0);
+    mouse.Connect(clock);
     samples.reserve(1 << 16);
   }
 
-  // The DMA controller takes its port numbers as offsets (base 0).
-  void MapPorts(uint16_t first, uint16_t last, Device& device, uint16_t base) {
+  // Puts `device` on ports first..last (offset = port - base; the DMA
+  // controller takes its port numbers as offsets, base 0) where no device
+  // answers yet, and on the machine's clock.
+  void Wire(Device& device, uint16_t first, uint16_t last, uint16_t base) {
     for (uint32_t port = first; port <= last; ++port) {
+      if (port_device[port]) continue;
       port_device[port] = &device;
       port_offset[port] = static_cast<uint16_t>(port - base);
     }
+    device.Connect(clock);
+  }
+  // A timed device's events run on the machine's clock, in wiring order.
+  void Wire(TimedDevice& device, uint16_t first, uint16_t last, uint16_t base) {
+    Wire(static_cast<Device&>(device), first, last, base);
+    timed.push_back(&device);
   }
 
   Time NextDeviceEvent() const {
     Time next = kNever;
-    for (int i = 0; i < timed_count; ++i) next = std::min(next, timed[i]->NextEvent());
+    for (const TimedDevice* device : timed) next = std::min(next, device->NextEvent());
     return next;
   }
 
   // The next time anything is due (a device event or a sync), kept so that
   // the common port access - nothing due yet - costs a compare, not a walk
-  // over the devices. Every device access and every event refreshes it.
-  void Reschedule() { next_due = std::min(NextDeviceEvent(), next_sync); }
+  // over the devices. Every look refreshes it; whatever brings it forward
+  // between looks (device.h) sets it to 0.
+  void Reschedule() { clock.next_look = std::min(NextDeviceEvent(), next_sync); }
 
   MachineConfig config;
   Memory memory;
@@ -99,13 +110,11 @@ struct Machine::State {
   // port below 400h, built once; ports above it drive nothing.
   std::array<Device*, 0x400> port_device{};
   std::array<uint16_t, 0x400> port_offset{};
-  std::array<Device*, 4> timed{};
-  int timed_count = 0;
+  std::vector<TimedDevice*> timed;
+  Clock clock;  // the machine time and its next look at the devices
   std::array<Handler, 256> vectors{};
   bool interrupt_flag = true;
-  Time now = 0;
   Time next_sync = kMillisecond;
-  Time next_due = 0;
   FrontEnd* front_end = nullptr;
   bool close_requested = false;
   bool in_program = false;  // the close request ends only the program, not its exit chain
@@ -117,18 +126,16 @@ struct Machine::State {
 Machine::Machine(MachineConfig config) : state_(std::make_unique<State>(*this, std::move(config))) {
   detail::current_machine = this;
   detail::arena = state_->memory.data();
-  ExitProc = nullptr;
-  ExitCode = 0;
-  TextAttr = 0x07;
+  ResetRunTimeGlobals();
   State& s = *state_;
   s.vga.on_retrace = [this] {
-    if (state_->front_end) state_->front_end->OnFrame(CurrentFrame(), state_->now);
+    if (state_->front_end) state_->front_end->OnFrame(CurrentFrame(), state_->clock.now);
   };
   if (s.sound_blaster) {
     s.sound_blaster->on_samples = [this](const uint8_t* samples, size_t count, uint32_t rate) {
       State& st = *state_;
       if (rate != st.sample_rate && !st.samples.empty() && st.front_end) {
-        st.front_end->OnSamples(st.samples.data(), st.samples.size(), st.sample_rate, st.now);
+        st.front_end->OnSamples(st.samples.data(), st.samples.size(), st.sample_rate, st.clock.now);
         st.samples.clear();
       }
       st.sample_rate = rate;
@@ -153,7 +160,7 @@ namespace {
 
 void FlushSamples(Machine::State& s) {
   if (s.samples.empty()) return;
-  if (s.front_end) s.front_end->OnSamples(s.samples.data(), s.samples.size(), s.sample_rate, s.now);
+  if (s.front_end) s.front_end->OnSamples(s.samples.data(), s.samples.size(), s.sample_rate, s.clock.now);
   s.samples.clear();
 }
 
@@ -181,46 +188,46 @@ int Machine::Run(Proc program) {
       report = halt.run_error;
     }
   }
-  if (s.sound_blaster) s.sound_blaster->Advance(s.now);
+  if (s.sound_blaster) s.sound_blaster->Advance(s.clock.now);
   FlushSamples(s);
   if (report) std::fprintf(stderr, "%s\n", RunErrorText(ExitCode).c_str());
   return ExitCode;
 }
 
-Time Machine::Now() const { return state_->now; }
+Time Machine::Now() const { return state_->clock.now; }
 
 void Machine::AdvanceTo(Time t) {
   State& s = *state_;
-  if (t < s.next_due) {
-    s.now = std::max(s.now, t);
+  if (t < s.clock.next_look) {
+    s.clock.now = std::max(s.clock.now, t);
     InstructionBoundary();
     return;
   }
   for (;;) {
     s.Reschedule();
-    const Time event = s.next_due;
+    const Time event = s.clock.next_look;
     if (event > t) break;
-    s.now = std::max(s.now, event);
-    if (s.now >= s.next_sync) {
-      s.next_sync = (s.now / kMillisecond + 1) * kMillisecond;
+    s.clock.now = std::max(s.clock.now, event);
+    if (s.clock.now >= s.next_sync) {
+      s.next_sync = (s.clock.now / kMillisecond + 1) * kMillisecond;
       // The card's samples so far go out with every sync, not per block.
-      if (s.sound_blaster) s.sound_blaster->Advance(s.now);
+      if (s.sound_blaster) s.sound_blaster->Advance(s.clock.now);
       FlushSamples(s);
-      if (s.front_end) s.front_end->OnSync(s.now);
+      if (s.front_end) s.front_end->OnSync(s.clock.now);
     }
-    for (int i = 0; i < s.timed_count; ++i) {
-      if (s.timed[i]->NextEvent() <= s.now) s.timed[i]->Advance(s.now);
+    for (TimedDevice* device : s.timed) {
+      if (device->NextEvent() <= s.clock.now) device->Advance(s.clock.now);
     }
     InstructionBoundary();
   }
-  s.now = std::max(s.now, t);
+  s.clock.now = std::max(s.clock.now, t);
   InstructionBoundary();
   s.Reschedule();
 }
 
 void Machine::WaitForEvent() {
   State& s = *state_;
-  AdvanceTo(std::max(s.now, std::min(s.NextDeviceEvent(), s.next_sync)));
+  AdvanceTo(std::max(s.clock.now, std::min(s.NextDeviceEvent(), s.next_sync)));
 }
 
 void Machine::InstructionBoundary() {
@@ -260,6 +267,17 @@ Device* Route(const Machine::State& s, uint16_t port, uint16_t& offset) {
   return s.port_device[port];
 }
 
+// The read itself, once the bus cycle's time is on the clock and every
+// event due has run. A device that sets a new event time says so itself
+// (device.h), and no read raises a line: the next call into the machine is
+// the boundary.
+uint8_t ReadPort(const Machine::State& s, uint16_t port) {
+  uint16_t offset = 0;
+  Device* device = Route(s, port, offset);
+  if (!device) return 0xFF;  // nothing drives the bus
+  return device->Read(offset);
+}
+
 }  // namespace
 
 // One ISA bus cycle. The common case, a poll while nothing falls due: no
@@ -267,31 +285,28 @@ Device* Route(const Machine::State& s, uint16_t port, uint16_t& offset) {
 // nothing new to deliver either.
 void Machine::BusCycle() {
   State& s = *state_;
-  const Time t = s.now + kMicrosecond;
-  if (t < s.next_due) {
-    s.now = t;
+  const Time t = s.clock.now + kMicrosecond;
+  if (t < s.clock.next_look) {
+    s.clock.now = t;
   } else {
     AdvanceTo(t);
   }
 }
 
+// The retrace waits poll a port hundreds of thousands of times a run: the
+// common case is BusCycle's first branch written out, so that it needs no
+// stack frame.
 uint8_t Machine::PortIn(uint16_t port) {
   State& s = *state_;
+  const Time t = s.clock.now + kMicrosecond;
+  if (t >= s.clock.next_look) return PortInAfterLook(port);
+  s.clock.now = t;
+  return ReadPort(s, port);
+}
+
+[[gnu::noinline]] uint8_t Machine::PortInAfterLook(uint16_t port) {
   BusCycle();
-  // The retrace waits poll this port hundreds of thousands of times a run;
-  // BusCycle has brought every event due, so the status needs no more.
-  // Reading it changes no schedule.
-  if (port == 0x3DA) return s.vga.PollInputStatus(s.now);
-  uint16_t offset = 0;
-  Device* device = Route(s, port, offset);
-  if (!device) return 0xFF;  // nothing drives the bus
-  device->Advance(s.now);
-  const uint8_t value = device->Read(offset);
-  // A read can bring only the device read forward (an acknowledge, a
-  // trigger); a next_due that turns out early merely costs one full look.
-  s.next_due = std::min(s.next_due, device->NextEvent());
-  // No read raises a line; the next call into the machine is the boundary.
-  return value;
+  return ReadPort(*state_, port);
 }
 
 void Machine::PortOut(uint16_t port, uint8_t value) {
@@ -300,9 +315,7 @@ void Machine::PortOut(uint16_t port, uint8_t value) {
   uint16_t offset = 0;
   Device* device = Route(s, port, offset);
   if (!device) return;
-  device->Advance(s.now);
   device->Write(offset, value);
-  s.Reschedule();
   InstructionBoundary();
 }
 
@@ -324,7 +337,7 @@ uint64_t Machine::text_generation() const { return state_->text_generation; }
 void Machine::SetFrontEnd(FrontEnd* front_end) { state_->front_end = front_end; }
 void Machine::RequestClose() {
   state_->close_requested = true;
-  state_->next_due = 0;  // seen at the very next boundary
+  state_->clock.next_look = 0;  // seen at the very next boundary
 }
 
 DisplayFrame Machine::CurrentFrame() {
@@ -353,37 +366,14 @@ DisplayFrame Machine::CurrentFrame() {
 const MachineConfig& Machine::config() const { return state_->config; }
 Memory& Machine::memory() { return state_->memory; }
 Heap& Machine::heap() { return state_->heap; }
-Pic& Machine::pic() {
-  state_->next_due = 0;
-  return state_->pic;
-}
-// Whoever reaches a timed device from outside (a front end pushing a key,
-// the BIOS setting a mode, a test) may change when it is next due.
-Pit& Machine::pit() {
-  state_->next_due = 0;
-  return state_->pit;
-}
-Vga& Machine::vga() {
-  state_->next_due = 0;
-  return state_->vga;
-}
-KeyboardController& Machine::keyboard() {
-  state_->next_due = 0;
-  return state_->keyboard;
-}
+Pic& Machine::pic() { return state_->pic; }
+Pit& Machine::pit() { return state_->pit; }
+Vga& Machine::vga() { return state_->vga; }
+KeyboardController& Machine::keyboard() { return state_->keyboard; }
 GamePort& Machine::game_port() { return state_->game_port; }
-Dma& Machine::dma() {
-  state_->next_due = 0;
-  return state_->dma;
-}
-SoundBlaster* Machine::sound_blaster() {
-  state_->next_due = 0;
-  return state_->sound_blaster.get();
-}
-MouseDriver& Machine::mouse() {
-  state_->next_due = 0;
-  return state_->mouse;
-}
+Dma& Machine::dma() { return state_->dma; }
+SoundBlaster* Machine::sound_blaster() { return state_->sound_blaster.get(); }
+MouseDriver& Machine::mouse() { return state_->mouse; }
 Bios& Machine::bios() { return state_->bios; }
 Dos& Machine::dos() { return state_->dos; }
 

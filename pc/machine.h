@@ -60,6 +60,9 @@ class Machine {
   void AdvanceTo(Time t);
   void SetFrontEnd(FrontEnd* front_end);
 
+  // The parts, for the BIOS and for tests. Reaching one changes nothing; a
+  // change made through one that moves the schedule reaches the machine
+  // from the part itself (device.h).
   const MachineConfig& config() const;
   Memory& memory();
   Heap& heap();
@@ -104,6 +107,7 @@ class Machine {
   // The displayed picture right now (as the front end gets it at retrace).
   DisplayFrame CurrentFrame();
   void BusCycle();  // the 1 us every port access costs
+  uint8_t PortInAfterLook(uint16_t port);  // PortIn when something falls due
 
   std::unique_ptr<State> state_;
 };

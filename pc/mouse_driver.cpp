@@ -102,6 +102,7 @@ void MouseDriver::Move(int16_t x, int16_t y) {
   x_ = std::clamp(x, min_x_, max_x_);
   y_ = std::clamp(y, min_y_, max_y_);
   motion_ = true;
+  Reschedule();
 }
 
 bool MouseDriver::TakeEvent(Registers& r, MouseHandler& handler) {

@@ -7,11 +7,12 @@
 
 #include <cstdint>
 
+#include "pc/device.h"
 #include "pc/types.h"
 
 namespace pc {
 
-class MouseDriver {
+class MouseDriver : public Clocked {
  public:
   explicit MouseDriver(bool present);
   void Int33(Registers& r);

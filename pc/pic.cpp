@@ -76,7 +76,9 @@ void Pic::EndOfInterrupt(uint8_t ocw2) {
 }
 
 void Pic::Raise(int irq) {
-  if (irq >= 0 && irq < 8) irr_ |= static_cast<uint8_t>(1u << irq);
+  if (irq < 0 || irq >= 8) return;
+  irr_ |= static_cast<uint8_t>(1u << irq);
+  Reschedule();
 }
 
 int Pic::Pending() const {

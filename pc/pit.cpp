@@ -29,6 +29,7 @@ void Pit::ScheduleNext() {
     clocks_ -= kInputHz;
   }
   next_tick_ = origin_ + static_cast<Time>(clocks_ * uint64_t{kSecond} / kInputHz);
+  Reschedule();
 }
 
 void Pit::LoadCount(uint32_t count) {
@@ -40,15 +41,14 @@ void Pit::LoadCount(uint32_t count) {
   divisor_ = count;
   next_divisor_ = 0;
   counting_ = true;
-  origin_ = now_;
-  last_tick_ = now_;
+  origin_ = Now();
+  last_tick_ = origin_;
   clocks_ = divisor_;
   ScheduleNext();
 }
 
-void Pit::Advance(Time now) {
-  now_ = now;
-  while (counting_ && Periodic() && next_tick_ <= now_) {
+void Pit::RunUntil(Time now) {
+  while (counting_ && Periodic() && next_tick_ <= now) {
     last_tick_ = next_tick_;
     if (next_divisor_ != 0) {
       divisor_ = next_divisor_;
@@ -67,7 +67,7 @@ Time Pit::NextEvent() const { return counting_ && Periodic() ? next_tick_ : kNev
 uint16_t Pit::CurrentCount() const {
   if (!counting_) return static_cast<uint16_t>(divisor_);
   const uint64_t elapsed =
-      static_cast<uint64_t>(now_ - last_tick_) * kInputHz / uint64_t{kSecond};
+      static_cast<uint64_t>(Now() - last_tick_) * kInputHz / uint64_t{kSecond};
   const uint64_t step = mode_ == 3 ? 2 * elapsed : elapsed;  // mode 3 counts by two
   return static_cast<uint16_t>(divisor_ - step % divisor_);
 }

@@ -10,19 +10,19 @@
 
 namespace pc {
 
-class Pit : public Device {
+class Pit : public TimedDevice {
  public:
   static constexpr uint32_t kInputHz = 1'193'182;
   // `irq0` is called once per period of OUT0 (the edge the PIC sees).
   explicit Pit(std::function<void()> irq0);
   uint8_t Read(uint16_t offset) override;
   void Write(uint16_t offset, uint8_t value) override;
-  void Advance(Time now) override;
   Time NextEvent() const override;
   uint8_t mode() const;       // channel 0 counting mode (0..5)
   uint32_t divisor() const;   // reload value, 1..65536 (0 written means 65536)
 
  private:
+  void RunUntil(Time now) override;
   bool Periodic() const { return mode_ == 2 || mode_ == 3; }
   void LoadCount(uint32_t count);
   void ScheduleNext();
@@ -30,7 +30,6 @@ class Pit : public Device {
   uint8_t ReadByte(uint16_t value);
 
   std::function<void()> irq0_;
-  Time now_ = 0;
   uint8_t mode_ = 3;
   uint8_t access_ = 3;        // 1 LSB, 2 MSB, 3 LSB then MSB
   uint32_t divisor_ = 65536;  // the BIOS's 18.2065 Hz

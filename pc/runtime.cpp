@@ -9,6 +9,12 @@ namespace pc {
 Proc ExitProc = nullptr;
 uint8_t ExitCode = 0;
 
+void ResetRunTimeGlobals() {
+  ExitProc = nullptr;
+  ExitCode = 0;
+  TextAttr = 0x07;
+}
+
 void Halt(uint8_t code) { throw HaltSignal{code, false}; }
 
 void RunError(uint8_t code) { throw HaltSignal{code, true}; }

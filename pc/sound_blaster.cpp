@@ -40,7 +40,10 @@ constexpr uint8_t kSilence = 0x80;
 SoundBlaster::SoundBlaster(Dma& dma, int dma_channel, std::function<void()> irq)
     : dma_(dma), dma_channel_(dma_channel), irq_(std::move(irq)) {}
 
+// Each access first plays what is due, so that the samples come from the
+// arena as it is at their time and the reset answer and busy bit are current.
 uint8_t SoundBlaster::Read(uint16_t offset) {
+  RunUntil(Now());
   switch (offset) {
     case 0x0A:
       if (!read_data_.empty()) {
@@ -59,6 +62,7 @@ uint8_t SoundBlaster::Read(uint16_t offset) {
 }
 
 void SoundBlaster::Write(uint16_t offset, uint8_t value) {
+  RunUntil(Now());
   if (offset == 0x06) {
     if (value & 1) {
       // The reset aborts whatever the DSP was doing.
@@ -72,6 +76,7 @@ void SoundBlaster::Write(uint16_t offset, uint8_t value) {
     } else if (reset_high_) {
       reset_high_ = false;
       reset_answer_ = now_ + kResetTime;
+      Reschedule();
     }
     return;
   }
@@ -132,6 +137,7 @@ void SoundBlaster::StartBlock(uint16_t length) {
   block_start_ = now_;
   block_length_ = uint32_t{length} + 1;
   fetched_ = 0;
+  Reschedule();
 }
 
 // The sample period is a whole number of microseconds, so every fetch time
@@ -142,7 +148,7 @@ Time SoundBlaster::FetchTime(uint32_t index) const {
   return block_start_ + Time{index + 1} * period;
 }
 
-void SoundBlaster::Advance(Time now) {
+void SoundBlaster::RunUntil(Time now) {
   now_ = now;
   if (reset_answer_ <= now_) {
     reset_answer_ = kNever;
@@ -164,6 +170,7 @@ void SoundBlaster::Advance(Time now) {
     if (dma_.Transfer(dma_channel_, byte)) {
       stalled_ = false;
       block_start_ = now_ - (FetchTime(fetched_) - block_start_);
+      Reschedule();
       run[in_run++] = speaker_ ? byte : kSilence;
       ++fetched_;
       EndOfBlock();
@@ -181,7 +188,10 @@ void SoundBlaster::Advance(Time now) {
     if (!speaker_) std::fill_n(run.data() + in_run, got, kSilence);
     in_run += got;
     fetched_ += got;
-    if (got < want) stalled_ = true;
+    if (got < want) {
+      stalled_ = true;  // looks again one sample period from now
+      Reschedule();
+    }
     if (in_run == run.size()) flush();
     EndOfBlock();
   }

@@ -16,12 +16,11 @@
 
 namespace pc {
 
-class SoundBlaster : public Device {
+class SoundBlaster : public TimedDevice {
  public:
   SoundBlaster(Dma& dma, int dma_channel, std::function<void()> irq);
   uint8_t Read(uint16_t offset) override;
   void Write(uint16_t offset, uint8_t value) override;
-  void Advance(Time now) override;
   Time NextEvent() const override;
   // The samples played since the last call, in order, with the card's
   // rate in Hz; handed over in runs (at most one Advance's worth), since a
@@ -37,6 +36,7 @@ class SoundBlaster : public Device {
   static constexpr Time kBusyTime = 3 * kMicrosecond;
 
  private:
+  void RunUntil(Time now) override;
   // The block is played out: stop and raise the line.
   void EndOfBlock();
   void Command(uint8_t value);
@@ -46,7 +46,7 @@ class SoundBlaster : public Device {
   Dma& dma_;
   int dma_channel_;
   std::function<void()> irq_;
-  Time now_ = 0;
+  Time now_ = 0;  // what the DSP has played up to
   // Reset line and its answer.
   bool reset_high_ = false;
   Time reset_answer_ = kNever;

@@ -15,14 +15,13 @@
 
 namespace pc {
 
-class Vga : public Device {
+class Vga : public TimedDevice {
  public:
   static constexpr uint32_t kMemorySize = 1 << 20;
   Vga();
   uint8_t Read(uint16_t offset) override;
   void Write(uint16_t offset, uint8_t value) override;
-  void Advance(Time now) override;   // vertical retrace timing
-  Time NextEvent() const override;   // next start of a vertical retrace
+  Time NextEvent() const override;  // next start of a vertical retrace
   // Called at the start of each vertical retrace.
   std::function<void()> on_retrace;
 
@@ -55,28 +54,25 @@ class Vga : public Device {
   // Start of retrace `index` (index 1 is the first after power-on).
   static Time RetraceStart(int64_t index);
 
-  // Input status (3DAh) at `now` when no retrace falls due before it: the
-  // program polls it in tight loops, so the machine reads it without the
-  // general register path. Bit 3 vertical sync, bit 0 vertical blanking.
-  uint8_t PollInputStatus(Time now) {
-    now_ = now;
-    return InputStatus();
-  }
-
  private:
-  // Starts every retrace up to `now`, oldest first.
-  void CrossRetraces(Time now);
+  void RunUntil(Time now) override;  // the retraces up to `now`
   void LoadDefaultPalette(uint8_t mode);
-  // Two subtractions and compares, no division.
+  void ClearBanks(int count);  // zeroes the first `count` 64 KiB banks
+  // Input status 1 (3DAh), which the program polls in tight loops: two
+  // subtractions and compares, no division. Bit 3 vertical sync, bit 0
+  // vertical blanking.
   uint8_t InputStatus() const {
-    const Time since = now_ - last_retrace_;
+    const Time now = Now();
+    const Time since = now - last_retrace_;
     uint8_t status = 0;
     if (since < kSyncLength) status |= 0x08;
-    if (since < kBlankLength - kBlankLead || next_retrace_ - now_ <= kBlankLead) status |= 0x01;
+    if (since < kBlankLength - kBlankLead || next_retrace_ - now <= kBlankLead) status |= 0x01;
     return status;
   }
 
   ZeroedBytes memory_{kMemorySize};
+  // The 64 KiB banks that Window() handed out since they were last zero.
+  std::array<bool, kMemorySize / 0x10000> written_banks_{};
   std::array<uint8_t, 768> dac_{};
   uint16_t dac_write_pos_ = 0;  // entry * 3 + component
   uint16_t dac_read_pos_ = 0;
@@ -91,7 +87,6 @@ class Vga : public Device {
   uint8_t mode_ = 0x03;
   bool display_enabled_ = true;
   uint64_t generation_ = 0;
-  Time now_ = 0;
   int64_t next_retrace_index_ = 1;
   Time next_retrace_ = 0;
   Time last_retrace_ = -kSecond;  // no retrace yet: far in the past

@@ -31,5 +31,10 @@ inline constexpr int kScoreSize = 100;
 extern ConfigRecordType ConfigRecord;
 extern uint8_t ScoreTable[kScoreSize];
 
+// Every global of this folder back at zero, as at program start. The
+// program starts once per process; tests and fuzz targets run many in one,
+// and each layer offers the same for its own globals.
+void ResetServicesGlobals();
+
 void LoadConfig();
 void SaveConfig();

@@ -12,17 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "services/config.h"
 #include "bank/bank.h"
 #include "bank/bank_stream.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/pc.h"
-#include "tests/support/layer_reset.h"
 #include "tests/support/machine_test.h"
 #include "tools/lib/bank_file.h"
 
-
-using test::ResetBankLayer;
 
 // Bytes that pack poorly and show any misplaced byte: a small LCG.
 inline std::vector<uint8_t> NoiseBytes(std::size_t size, uint32_t seed) {
@@ -45,7 +43,8 @@ inline std::vector<uint8_t> TextBytes(std::size_t size) {
 class BankTest : public test::MachineTest {
  protected:
   BankTest() {
-    ResetBankLayer();
+    ResetServicesGlobals();
+    ResetBankGlobals();
     config_.program_path = "C:\\GAME\\CONT.EXE";
   }
 

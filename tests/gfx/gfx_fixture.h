@@ -25,27 +25,17 @@
 #include "pc/memory.h"
 #include "pc/pc.h"
 #include "pc/vga.h"
-#include "tests/support/layer_reset.h"
 #include "tests/support/machine_test.h"
 #include "tools/lib/bank_file.h"
 
 
+// The graphics layer and the layers below it that hold globals.
 inline void ResetGfxLayer() {
-  test::ResetBankLayer();
-  std::memset(&ConfigRecord, 0, sizeof ConfigRecord);
-  std::memset(FrameSegments, 0, sizeof FrameSegments);
-  for (pc::FarPtr& slot : IconTable) slot = {};
-  PicturePalette = {};
-  WorkPalette = {};
-  FadePalette = {};
-  MasterVolume = 0;
-  MousePresent = false;
-  MouseX = MouseY = 0;
-  SelectVideoBank = nullptr;
-  ShowVideoPage = nullptr;
-  HeapMark = {};
+  ResetServicesGlobals();
+  ResetBankGlobals();
+  ResetMusicGlobals();
+  ResetGfxGlobals();
 }
-
 class GfxTest : public test::MachineTest {
  protected:
   // The machine runs with `-RUN` unless the test sets other arguments or a

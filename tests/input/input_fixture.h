@@ -21,19 +21,9 @@
 #include "pc/pc.h"
 
 inline void ResetInputLayer() {
-  std::memset(KeyTable, 0, sizeof KeyTable);
-  std::memset(KeySnapshot, 0, sizeof KeySnapshot);
-  std::memset(Controls, 0, sizeof Controls);
-  std::memset(JoyState, 0, sizeof JoyState);
-  JoyX = JoyY = JoyCentreX = JoyCentreY = 0;
-  JoyLowX = JoyHighX = JoyLowY = JoyHighY = 0;
-  TickCount = 0;
-  JoystickActive = 0;
-  OldTimerVector = nullptr;
-  OldKeyboardVector = nullptr;
-  std::memset(&ConfigRecord, 0, sizeof ConfigRecord);
+  ResetServicesGlobals();
+  ResetInputGlobals();
 }
-
 class InputTest : public ::testing::Test {
  protected:
   InputTest() { ResetInputLayer(); }

@@ -19,12 +19,12 @@ class ModuleTest : public MusicTest {};
 TEST_F(ModuleTest, CellConversion) {
   const CellCase cases[] = {
       {{0x11, 0xAC, 0x2C, 0x05}, {0x00, 18, 0x0C, 0x05}},     // period 428: note 0
-      {{0x12, 0x34, 0x56, 0x78}, {NoNote, 21, 0x06, 0x78}},   // 564 is no table period
-      {{0x00, 0x00, 0x00, 0x00}, {NoNote, 0, 0x00, 0x00}},    // nothing
+      {{0x12, 0x34, 0x56, 0x78}, {kNoNote, 21, 0x06, 0x78}},   // 564 is no table period
+      {{0x00, 0x00, 0x00, 0x00}, {kNoNote, 0, 0x00, 0x00}},    // nothing
       {{0x03, 0x58, 0x10, 0x00}, {0xF4, 1, 0x00, 0x00}},      // 856: note -12
       {{0x10, 0x71, 0xFF, 0xFF}, {23, 31, 0x0F, 0xFF}},       // 113: note 23, instrument 31
-      {{0x01, 0xAD, 0x00, 0x00}, {NoNote, 0, 0x00, 0x00}},    // 429: fine-tuned, no note
-      {{0x00, 0x70, 0x00, 0x00}, {NoNote, 0, 0x00, 0x00}},    // 112: below the table
+      {{0x01, 0xAD, 0x00, 0x00}, {kNoNote, 0, 0x00, 0x00}},    // 429: fine-tuned, no note
+      {{0x00, 0x70, 0x00, 0x00}, {kNoNote, 0, 0x00, 0x00}},    // 112: below the table
       {{0x21, 0xAC, 0x03, 0x10}, {0x00, 0, 0x03, 0x10}},      // instrument 32: none
       {{0xF1, 0xAC, 0xF3, 0x10}, {0x00, 0, 0x03, 0x10}},      // instrument 255: none
   };
@@ -83,34 +83,34 @@ TEST_F(ModuleTest, ThirtyOneInstrumentsFillTheHeader) {
     ConfigRecord.SoundDevice = 2;
     handle = LoadTune();
     pc::CopyFromArena({handle, 0}, header.data(), 410);
-    for (int i = 1; i <= 4; ++i) segs[i] = pc::PeekW(handle, static_cast<uint16_t>(ModSampleSeg + 2 * (i - 1)));
+    for (int i = 1; i <= 4; ++i) segs[i] = pc::PeekW(handle, static_cast<uint16_t>(kModSampleSeg + 2 * (i - 1)));
     pc::CopyFromArena({segs[1], 0}, sample1.data(), 4);
-    const uint16_t patterns = pc::PeekW(handle, ModPatternSeg);
+    const uint16_t patterns = pc::PeekW(handle, kModPatternSeg);
     pc::CopyFromArena({patterns, 1024 + 5 * 16 + 2 * 4}, cell_a.data(), 4);
     pc::CopyFromArena({patterns, 1024 + 63 * 16 + 3 * 4}, cell_b.data(), 4);
   });
   auto word = [&](int at) { return header[at] | header[at + 1] << 8; };
   EXPECT_EQ(ModuleLoaded, 1);
-  EXPECT_EQ(word(ModSampleLength), 4);
-  EXPECT_EQ(word(ModSampleLength + 2), 100);
-  EXPECT_EQ(word(ModSampleLength + 6), 0);
-  EXPECT_EQ(header[ModVolume], 40);
-  EXPECT_EQ(header[ModVolume + 2], 12);
-  EXPECT_EQ(header[ModVolume + 3], 33);
-  EXPECT_EQ(word(ModLoopStart + 2), 10);
-  EXPECT_EQ(word(ModLoopLength + 2), 0);   // 9 words is no loop
-  EXPECT_EQ(word(ModLoopStart + 4), 60);
-  EXPECT_EQ(word(ModLoopLength + 4), 20);  // 10 words is a loop of 20
+  EXPECT_EQ(word(kModSampleLength), 4);
+  EXPECT_EQ(word(kModSampleLength + 2), 100);
+  EXPECT_EQ(word(kModSampleLength + 6), 0);
+  EXPECT_EQ(header[kModVolume], 40);
+  EXPECT_EQ(header[kModVolume + 2], 12);
+  EXPECT_EQ(header[kModVolume + 3], 33);
+  EXPECT_EQ(word(kModLoopStart + 2), 10);
+  EXPECT_EQ(word(kModLoopLength + 2), 0);   // 9 words is no loop
+  EXPECT_EQ(word(kModLoopStart + 4), 60);
+  EXPECT_EQ(word(kModLoopLength + 4), 20);  // 10 words is a loop of 20
   EXPECT_NE(segs[1], 0);
   EXPECT_NE(segs[3], 0);
   EXPECT_EQ(segs[4], 0);  // no sample, no block
-  EXPECT_EQ(header[ModSongLength], 3);
-  EXPECT_EQ(std::vector<uint8_t>(header.begin() + ModOrder, header.begin() + ModOrder + 4),
+  EXPECT_EQ(header[kModSongLength], 3);
+  EXPECT_EQ(std::vector<uint8_t>(header.begin() + kModOrder, header.begin() + kModOrder + 4),
             (std::vector<uint8_t>{1, 0, 1, 0}));
-  for (int i = ModVolume + 4; i < ModSongLength; ++i) EXPECT_EQ(header[i], 0) << "volume of instrument " << i - ModVolume + 1;
+  for (int i = kModVolume + 4; i < kModSongLength; ++i) EXPECT_EQ(header[i], 0) << "volume of instrument " << i - kModVolume + 1;
   EXPECT_EQ(sample1, (std::vector<uint8_t>{0x70, 0xF0, 0x20, 0x80}));
   EXPECT_EQ(cell_a, (std::vector<uint8_t>{0x00, 3, 0x0C, 0x05}));
-  EXPECT_EQ(cell_b, (std::vector<uint8_t>{NoNote, 3, 0x06, 0x78}));
+  EXPECT_EQ(cell_b, (std::vector<uint8_t>{kNoNote, 3, 0x06, 0x78}));
 }
 
 // The same tune in the 15-instrument layout, and in the 31-instrument
@@ -124,9 +124,9 @@ TEST_F(ModuleTest, FifteenInstrumentLayout) {
   Run([&] {
     ConfigRecord.SoundDevice = 3;
     const uint16_t h = LoadTune();
-    EXPECT_EQ(pc::PeekB(h, ModSongLength), 1);
-    pc::CopyFromArena({pc::PeekW(h, ModSampleSeg), 0}, sample.data(), 4);
-    pc::CopyFromArena({pc::PeekW(h, ModPatternSeg), 0}, cell.data(), 4);
+    EXPECT_EQ(pc::PeekB(h, kModSongLength), 1);
+    pc::CopyFromArena({pc::PeekW(h, kModSampleSeg), 0}, sample.data(), 4);
+    pc::CopyFromArena({pc::PeekW(h, kModPatternSeg), 0}, cell.data(), 4);
   });
   EXPECT_EQ(sample, (std::vector<uint8_t>{0x10, 0x20, 0x30, 0x40}));
   EXPECT_EQ(cell, (std::vector<uint8_t>{12, 1, 0, 0}));
@@ -145,9 +145,9 @@ TEST_F(ModuleTest, UnknownTagReadsFifteenInstruments) {
   Run([&] {
     ConfigRecord.SoundDevice = 2;
     const uint16_t h = LoadTune();
-    EXPECT_EQ(pc::PeekB(h, ModSongLength), 2);
-    EXPECT_EQ(pc::PeekW(h, ModSampleLength), 2000);
-    EXPECT_EQ(pc::PeekW(h, ModSampleLength + 2 * 15), 0);  // instrument 16 stays empty
+    EXPECT_EQ(pc::PeekB(h, kModSongLength), 2);
+    EXPECT_EQ(pc::PeekW(h, kModSampleLength), 2000);
+    EXPECT_EQ(pc::PeekW(h, kModSampleLength + 2 * 15), 0);  // instrument 16 stays empty
   });
 }
 
@@ -164,7 +164,7 @@ TEST_F(ModuleTest, PatternCountFollowsTheSongLength) {
   Run([&] {
     ConfigRecord.SoundDevice = 2;
     const uint16_t h = LoadTune();
-    const uint16_t s = pc::PeekW(h, ModSampleSeg);
+    const uint16_t s = pc::PeekW(h, kModSampleSeg);
     EXPECT_EQ(pc::PeekB(s, 0), 0x50);
     EXPECT_EQ(pc::PeekB(s, 1), 0x60);
   });
@@ -261,8 +261,8 @@ TEST_F(ModuleTest, SixtyThreePatternsLoad) {
   Run([&] {
     ConfigRecord.SoundDevice = 2;
     const uint16_t h = LoadTune();
-    EXPECT_EQ(pc::PeekB(pc::PeekW(h, ModPatternSeg), 62 * 1024 + 63 * 16), 1);
-    EXPECT_EQ(pc::PeekW(h, ModSampleLength), 2000);
+    EXPECT_EQ(pc::PeekB(pc::PeekW(h, kModPatternSeg), 62 * 1024 + 63 * 16), 1);
+    EXPECT_EQ(pc::PeekW(h, kModSampleLength), 2000);
   });
 }
 
@@ -277,12 +277,12 @@ TEST_F(ModuleTest, OverlongSampleIsCut) {
   Run([&] {
     ConfigRecord.SoundDevice = 2;
     const uint16_t h = LoadTune();
-    EXPECT_EQ(pc::PeekW(h, ModSampleLength), 65502);
-    EXPECT_EQ(pc::PeekW(h, ModLoopStart), 60000);
-    EXPECT_EQ(pc::PeekW(h, ModLoopLength), 5502);
-    const uint16_t s1 = pc::PeekW(h, ModSampleSeg);
+    EXPECT_EQ(pc::PeekW(h, kModSampleLength), 65502);
+    EXPECT_EQ(pc::PeekW(h, kModLoopStart), 60000);
+    EXPECT_EQ(pc::PeekW(h, kModLoopLength), 5502);
+    const uint16_t s1 = pc::PeekW(h, kModSampleSeg);
     EXPECT_EQ(pc::PeekB(s1, 65501), 0x30);
-    const uint16_t s2 = pc::PeekW(h, ModSampleSeg + 2);
+    const uint16_t s2 = pc::PeekW(h, kModSampleSeg + 2);
     EXPECT_EQ(pc::PeekB(s2, 0), 0x50);
     EXPECT_EQ(pc::PeekB(s2, 3), 0x10);
   });
@@ -316,9 +316,9 @@ TEST_F(ModuleTest, LoopsPastTheSampleAreCut) {
     Run([&] {
       ConfigRecord.SoundDevice = 2;
       const uint16_t h = LoadTune();
-      EXPECT_EQ(pc::PeekW(h, ModLoopLength), c.length) << c.start_words << "+" << c.length_words;
+      EXPECT_EQ(pc::PeekW(h, kModLoopLength), c.length) << c.start_words << "+" << c.length_words;
       if (c.length != 0) {
-        EXPECT_EQ(pc::PeekW(h, ModLoopStart), c.start);
+        EXPECT_EQ(pc::PeekW(h, kModLoopStart), c.start);
       }
     });
   }

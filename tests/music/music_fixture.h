@@ -23,12 +23,16 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/pc.h"
-#include "tests/support/layer_reset.h"
 #include "tests/support/machine_test.h"
 #include "tools/lib/bank_file.h"
 #include "tools/lib/module_writer.h"
 
-using test::ResetMusicLayer;
+// The music layer and the layers below it that hold globals.
+inline void ResetMusicLayer() {
+  ResetServicesGlobals();
+  ResetBankGlobals();
+  ResetMusicGlobals();
+}
 
 // A sample of `length` bytes whose expanded values are all `value` (a
 // multiple of 16 survives the 4-bit storage unchanged).

@@ -80,6 +80,17 @@ TEST(Machine, TheFrontEndIsSyncedAtEveryWholeMillisecond) {
   }
 }
 
+// The front ends hold a quick release back by one tick of the timer as
+// the program has set it.
+TEST(Machine, TimerPeriodFollowsTheProgrammedDivisor) {
+  Machine m;
+  EXPECT_EQ(TimerPeriod(m), 54'925'401);  // the BIOS's 65536
+  OutPort(0x43, 0x36);
+  OutPort(0x40, 0x4F);  // 22095: the 54 Hz of the program
+  OutPort(0x40, 0x56);
+  EXPECT_EQ(TimerPeriod(m), 18'517'711);
+}
+
 TEST(Machine, FramesComeAtRetraceAndTheirGenerationTracksChanges) {
   Machine m;
   Recorder front_end;
@@ -112,6 +123,40 @@ TEST(Machine, FramesComeAtRetraceAndTheirGenerationTracksChanges) {
   // 70.086 Hz in mode 13h.
   EXPECT_NEAR(static_cast<double>(front_end.kinds.size() - before), 70.0, 1.0);
   EXPECT_EQ(front_end.kinds.back(), DisplayFrame::Kind::kGraphics);
+}
+
+Time mouse_handled_at;
+void MouseHandlerForTest(const Registers&) { mouse_handled_at = Machine::Current().Now(); }
+
+// Input given between two looks of the machine at its devices (here from
+// the program itself, long before the next device event) is seen at the very
+// next bus cycle, not at the next event or millisecond.
+TEST(Machine, InputFromTheFaceIsSeenAtTheNextBusCycle) {
+  Machine m;
+  Registers r;
+  r.ax = 0x0000;
+  Int33(r);
+  r.ax = 0x000C;
+  r.cx = 0x0001;  // motion
+  r.far_proc = MouseHandlerForTest;
+  Int33(r);
+  mouse_handled_at = -1;
+  const int code = test::RunProgram(m, [] {
+    Machine& machine = Machine::Current();
+    InPort(0x80);
+    PushKeyByte(machine, 0x1C);
+    InPort(0x80);  // the byte arrives, and the BIOS's handler takes it
+    Registers key;
+    key.ax = 0x0100;
+    Int16(key);
+    EXPECT_FALSE(key.zero_flag);
+    EXPECT_EQ(key.ax, 0x1C0D);
+    const Time moved = machine.Now();
+    MoveMouse(machine, 10, 20);
+    InPort(0x80);
+    EXPECT_EQ(mouse_handled_at, moved + kMicrosecond);
+  });
+  EXPECT_EQ(code, 0);
 }
 
 // The card's interrupt handler: count, acknowledge the DSP and the PIC.

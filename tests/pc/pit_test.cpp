@@ -96,6 +96,35 @@ TEST(Pit, LatchedCountReadsBackLowThenHighWithinTheDivisor) {
   EXPECT_NEAR(count, 10000 - 2386, 2);
 }
 
+// The count as read back `clocks` input clocks into a period. In mode 2 it
+// steps down by one per clock from the divisor to 1. In mode 3 (square wave,
+// even divisor) it steps down by two and runs through the divisor twice per
+// period: reloaded at the start and again at the half, where OUT changes.
+TEST(Pit, CountReadsBackByOnesInModeTwoAndByTwosTwicePerPeriodInModeThree) {
+  struct Case {
+    uint8_t control;
+    uint64_t clocks;
+    uint16_t count;
+  };
+  const Case cases[] = {
+      {0x34, 1, 999},   {0x34, 250, 750}, {0x34, 500, 500}, {0x34, 999, 1},
+      {0x36, 1, 998},   {0x36, 250, 500}, {0x36, 499, 2},   {0x36, 500, 1000},
+      {0x36, 501, 998}, {0x36, 750, 500}, {0x36, 999, 2},
+  };
+  for (const Case& c : cases) {
+    Pit pit([] {});
+    const Time start = 5 * kMillisecond;
+    pit.Advance(start);
+    Program(pit, c.control, 1000);
+    // The first moment at which `clocks` whole input clocks have passed.
+    const Time at = start + static_cast<Time>((c.clocks * kSecond + Pit::kInputHz - 1) / Pit::kInputHz);
+    pit.Advance(at);
+    pit.Write(kControl, 0x00);  // latch counter 0
+    const uint16_t count = static_cast<uint16_t>(pit.Read(kData) | (pit.Read(kData) << 8));
+    EXPECT_EQ(count, c.count) << "mode " << (c.control >> 1 & 7) << ", " << c.clocks << " clocks";
+  }
+}
+
 TEST(BiosTick, CountsAbout18Point2065PerSecond) {
   Machine m;
   test::RunProgram(m, [] { Delay(60000); });

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 #include "services/config.h"
@@ -13,8 +12,5 @@
 
 class ServicesTest : public test::MachineTest {
  protected:
-  ServicesTest() {
-    std::memset(&ConfigRecord, 0, sizeof ConfigRecord);
-    std::memset(ScoreTable, 0, sizeof ScoreTable);
-  }
+  ServicesTest() { ResetServicesGlobals(); }
 };

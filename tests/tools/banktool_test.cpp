@@ -1,5 +1,6 @@
 // banktool as a user runs it: commands, their output, their errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tools/lib/bank_file.h"
 
 namespace {
@@ -30,17 +32,12 @@ std::string Slurp(const fs::path& path) {
 
 class BanktoolTest : public ::testing::Test {
  protected:
-  BanktoolTest() {
-    char name[] = "/tmp/banktool_test_XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~BanktoolTest() override { fs::remove_all(dir_); }
-
-  // Runs banktool with `args` (shell words) in the test's directory.
+  // Runs banktool with `args` (shell words) in the test's directory; a
+  // tool that hangs is killed after a minute and fails with status 124.
   Result Tool(const std::string& args) {
     const fs::path tool = fs::path(CONT_BINARY_DIR) / "tools" / "banktool";
     EXPECT_TRUE(fs::exists(tool)) << "build the banktool target first";
-    const std::string command = "cd '" + dir_.string() + "' && '" + tool.string() + "' " + args +
+    const std::string command = "cd '" + dir_.string() + "' && timeout 60 '" + tool.string() + "' " + args +
                                 " >'" + (dir_ / ".out").string() + "' 2>'" + (dir_ / ".err").string() + "'";
     const int status = std::system(command.c_str());
     Result r;
@@ -65,7 +62,8 @@ class BanktoolTest : public ::testing::Test {
     EXPECT_NE(r.err.find(what), std::string::npos) << r.err;
   }
 
-  fs::path dir_;
+  test::TempDir temp_;
+  const fs::path& dir_ = temp_.path();
 };
 
 std::vector<uint8_t> Text(std::size_t n) {
@@ -193,6 +191,34 @@ TEST_F(BanktoolTest, PackErrorsLeaveNoBank) {
   EXPECT_EQ(files, 3u);
 }
 
+TEST_F(BanktoolTest, PackTakesOnlyRegularFiles) {
+  // Each is refused before it is opened: a FIFO without a writer would
+  // block the open, a device never ends.
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder");
+  Write("huge.bin", {});
+  fs::resize_file(dir_ / "huge.bin", uint64_t{1} << 31);  // sparse: one byte past the 32-bit sizes
+  Write("zunko.-0", {42});
+  const struct {
+    const char* args;
+    const char* what;
+  } cases[] = {
+      {"pack zunko.-0 fifo", "fifo: not a regular file (a FIFO)"},
+      {"pack zunko.-0 CONT3.PCX=fifo", "fifo: not a regular file (a FIFO)"},
+      {"pack zunko.-0 A.BIN=/dev/zero", "/dev/zero: not a regular file (a device)"},
+      {"pack zunko.-0 folder", "folder: not a regular file (a folder)"},
+      {"pack zunko.-0 A.BIN=folder", "folder: a folder; only .ICO and .JFT entries take a folder of PNGs"},
+      {"pack zunko.-0 huge.bin", "huge.bin: too large for the bank's 32-bit sizes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result r = Tool(c.args);
+    EXPECT_EQ(r.code, 1);
+    ExpectOneErrorLine(r, c.what);
+    EXPECT_EQ(Read("zunko.-0"), (std::vector<uint8_t>{42}));
+  }
+}
+
 TEST_F(BanktoolTest, VerifyReportsEachDamagedEntry) {
   Write("a.bin", Noise(3000));
   Write("b.txt", Text(3000));
@@ -244,7 +270,8 @@ TEST_F(BanktoolTest, ListAndVerifyOfBrokenBanksFailCleanly) {
 }
 
 TEST_F(BanktoolTest, UsageErrors) {
-  for (const char* args : {"", "list", "frobnicate x", "pack onlybank", "list a b", "--bogus list x"}) {
+  for (const char* args : {"", "list", "frobnicate x", "pack onlybank", "list a b", "--bogus list x", "export bank",
+                           "check", "check a b"}) {
     SCOPED_TRACE(args);
     const Result r = Tool(args);
     EXPECT_EQ(r.code, 2);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <limits>
 
@@ -34,6 +33,17 @@ bool IsNameChar(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (u <= 0x20 || u >= 0x7F) return false;
   return std::strchr("\"*+,./:;<=>?[\\]|", c) == nullptr;
+}
+
+// Every entry's sizes are signed 32-bit numbers.
+constexpr off_t kMaxFileSize = std::numeric_limits<int32_t>::max();
+
+std::string FileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
 }
 
 std::string SystemError(const std::filesystem::path& path, const char* what) {
@@ -175,10 +185,41 @@ std::string EntryDamage(std::span<const uint8_t> bank, const EntryInfo& entry) {
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BankError(SystemError(path, "cannot open"));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw BankError(SystemError(path, "cannot read"));
+  // The kind of file is settled before anything is opened: opening a FIFO
+  // would wait for a writer, and a device may never end.
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) throw BankError(SystemError(path, "cannot open"));
+  if (!S_ISREG(st.st_mode)) throw BankError(path.string() + ": not a regular file (" + FileKind(st.st_mode) + ")");
+  if (st.st_size > kMaxFileSize) throw BankError(path.string() + ": too large for the bank's 32-bit sizes");
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw BankError(SystemError(path, "cannot open"));
+  // The name may have been replaced since; what counts is what was opened.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    throw BankError(path.string() + ": not a regular file");
+  }
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  bool ok = true;
+  for (;;) {
+    if (done == bytes.size()) {
+      // A file that grows while it is read is taken up to the size limit.
+      if (bytes.size() > static_cast<std::size_t>(kMaxFileSize)) break;
+      bytes.resize(std::min<std::size_t>(bytes.size() + 65536, static_cast<std::size_t>(kMaxFileSize) + 1));
+    }
+    const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  const std::string error = ok ? "" : SystemError(path, "cannot read");
+  close(fd);
+  if (!ok) throw BankError(error);
+  if (done > static_cast<std::size_t>(kMaxFileSize)) throw BankError(path.string() + ": too large for the bank's 32-bit sizes");
+  bytes.resize(done);
   return bytes;
 }
 

@@ -35,11 +35,17 @@ void EncodeRow(const uint8_t* row, uint16_t width, std::vector<uint8_t>& out) {
 }  // namespace
 
 std::vector<uint8_t> WritePcx(const Bitmap& image, const DacPalette& palette) {
+  if (std::any_of(palette.begin(), palette.end(), [](uint8_t v) { return v > 63; }))
+    throw ImageError("a palette value above 63");
+  FilePalette file{};
+  for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(palette[i] << 2 | palette[i] >> 4);
+  return WritePcxFile(image, file);
+}
+
+std::vector<uint8_t> WritePcxFile(const Bitmap& image, const FilePalette& palette) {
   if (image.pixels.size() != std::size_t{image.width} * image.height)
     throw ImageError("the pixels do not match the picture's size");
   if (image.width == 0 || image.height == 0) throw ImageError("a picture needs a width and a height of at least 1");
-  if (std::any_of(palette.begin(), palette.end(), [](uint8_t v) { return v > 63; }))
-    throw ImageError("a palette value above 63");
 
   std::vector<uint8_t> out(kHeaderSize, 0);
   out[0] = 0x0A;  // manufacturer
@@ -58,7 +64,7 @@ std::vector<uint8_t> WritePcx(const Bitmap& image, const DacPalette& palette) {
 
   for (std::size_t y = 0; y < image.height; ++y) EncodeRow(&image.pixels[y * image.width], image.width, out);
   out.push_back(kPaletteMarker);
-  for (const uint8_t v : palette) out.push_back(static_cast<uint8_t>(v << 2 | v >> 4));
+  out.insert(out.end(), palette.begin(), palette.end());
   return out;
 }
 

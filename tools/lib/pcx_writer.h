@@ -21,4 +21,9 @@ using DacPalette = std::array<uint8_t, 768>;
 // above 63.
 std::vector<uint8_t> WritePcx(const Bitmap& image, const DacPalette& palette);
 
+// 256 entries of red, green, blue as the file stores them (0..255).
+using FilePalette = std::array<uint8_t, 768>;
+// The same with the palette's bytes stored as they are given.
+std::vector<uint8_t> WritePcxFile(const Bitmap& image, const FilePalette& palette);
+
 }  // namespace tools

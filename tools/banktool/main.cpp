@@ -1,4 +1,5 @@
-// banktool: list, extract, pack and verify bank files on the host.
+// banktool: list, extract, pack, verify and export bank files on the host,
+// and check a game folder.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -6,17 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "tools/banktool/commands.h"
+#include "tools/banktool/entry_kind.h"
 #include "tools/lib/bank_file.h"
 
 namespace {
 
+using banktool::Printable;
 using tools::BankError;
 
 constexpr const char* kUsage =
     "usage: banktool list BANK\n"
     "       banktool extract [--force] BANK NAME [OUT]\n"
-    "       banktool pack [--binary|--ascii] [--window 1024|2048|4096] BANK FILE...\n"
-    "       banktool verify BANK\n";
+    "       banktool pack [--binary|--ascii] [--window 1024|2048|4096] BANK ENTRY=SOURCE|FILE...\n"
+    "       banktool verify BANK\n"
+    "       banktool export [--force] BANK DIR\n"
+    "       banktool check DIR\n";
 
 struct Args {
   std::string command;
@@ -52,16 +58,6 @@ Args ParseArgs(int argc, char** argv) {
     }
   }
   return args;
-}
-
-// Names from a bank may hold any byte; show them without control characters.
-std::string Printable(const std::string& name) {
-  std::string out = name;
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u >= 0x7F) c = '?';
-  }
-  return out;
 }
 
 std::string CodingName(const tools::EntryInfo& e) {
@@ -130,21 +126,6 @@ int Extract(const std::string& bank_path, const std::string& name, std::optional
   return 0;
 }
 
-int Pack(const std::string& bank_path, const std::vector<std::string>& files, const tools::PackOptions& options) {
-  std::vector<tools::BankEntry> entries;
-  for (const std::string& file : files) {
-    const std::string base = std::filesystem::path(file).filename().string();
-    const std::optional<std::string> name = tools::DosName(base);
-    if (!name) throw BankError(file + ": " + base + " is not a plain DOS 8.3 name");
-    for (const tools::BankEntry& e : entries) {
-      if (e.name == *name) throw BankError(file + ": a second entry named " + *name);
-    }
-    entries.push_back({*name, tools::ReadFileBytes(file)});
-  }
-  tools::PackBank(bank_path, entries, options);
-  return 0;
-}
-
 int Verify(const std::string& bank_path) {
   const std::vector<uint8_t> bank = tools::ReadFileBytes(bank_path);
   const tools::BankDirectory dir = tools::ReadDirectory(bank);
@@ -173,13 +154,17 @@ int Run(const Args& args) {
     return Extract(ops[0], ops[1], ops.size() == 3 ? std::optional(ops[2]) : std::nullopt, args.force);
   }
   if (args.command == "pack" && ops.size() >= 2) {
-    return Pack(ops[0], std::vector<std::string>(ops.begin() + 1, ops.end()), args.pack);
+    return banktool::Pack(ops[0], std::vector<std::string>(ops.begin() + 1, ops.end()), args.pack);
   }
   if (args.command == "verify" && ops.size() == 1) return Verify(ops[0]);
+  if (args.command == "export" && ops.size() == 2) return banktool::Export(ops[0], ops[1], args.force);
+  if (args.command == "check" && ops.size() == 1) return banktool::Check(ops[0]);
   throw UsageError(args.command.empty() ? "no command given" : "wrong use of " + args.command);
 }
 
 }  // namespace
+
+void banktool::Warn(const std::string& message) { Fail("warning: " + message); }
 
 int main(int argc, char** argv) {
   try {

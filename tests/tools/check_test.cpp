@@ -1,0 +1,105 @@
+// banktool check: the demo folder passes, and a folder with any one fault
+// gets a line that names it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/kit_support.h"
+#include "tools/lib/frame_set_writer.h"
+#include "tools/lib/image_set_reader.h"
+#include "tools/lib/module_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<tools::BankEntry>;
+
+// Rewrites the demo bank in `dir` after `change` has had its entries.
+void ChangeBank(const fs::path& dir, const std::function<void(Entries&)>& change) {
+  Entries entries = kit::BankEntries(dir / "zunko.-0");
+  change(entries);
+  tools::PackBank(dir / "zunko.-0", entries);
+}
+
+// The images of an icon or frame entry, changed and written back.
+void ChangeImages(const fs::path& dir, const std::string& entry, const std::function<void(std::vector<tools::Bitmap>&)>& change) {
+  ChangeBank(dir, [&](Entries& entries) {
+    std::vector<uint8_t>& data = kit::EntryData(entries, entry);
+    std::vector<tools::Bitmap> images = tools::ReadImageSet(data, tools::kMaxFrames, tools::kMaxFrameRecord).images;
+    change(images);
+    data = tools::ImageRecords(images);
+  });
+}
+
+void ChangeConfig(const fs::path& dir, const std::function<void(std::vector<uint8_t>&)>& change) {
+  std::vector<uint8_t> cfg = test::ReadBytes(dir / "ZUNKO.CFG");
+  change(cfg);
+  test::WriteBytes(dir / "ZUNKO.CFG", cfg);
+}
+
+tools::Bitmap Block(uint16_t w, uint16_t h) { return {w, h, std::vector<uint8_t>(std::size_t{w} * h, 230)}; }
+
+TEST(CheckTest, DemoFolderHasNothingToReport) {
+  test::TempDir work;
+  kit::MakeDemo(work / "demo");
+  const test::ReplayResult r = kit::Banktool(work.path(), {"check", "demo"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(r.out, "demo: nothing to report\n");
+}
+
+TEST(CheckTest, EachFaultIsNamed) {
+  const struct {
+    const char* fault;
+    std::function<void(const fs::path&)> make;
+    const char* line;
+  } cases[] = {
+      {"no bank", [](const fs::path& d) { fs::remove(d / "zunko.-0"); },
+       "zunko.-0 is missing: the program ends with \"Aborted: (255) zunko.-0 bank does not exist. (2)\""},
+      {"no digits", [](const fs::path& d) { ChangeBank(d, [](Entries& e) { e.erase(e.begin() + 2); }); },
+       "no entry CONTDIG.ICO in zunko.-0: the program ends with \"Aborted: (255) File not found in bank: CONTDIG.ICO\""},
+      {"resolution fields", [](const fs::path& d) {
+         ChangeBank(d, [](Entries& e) { kit::EntryData(e, "CONT3.PCX")[12] = 0x2C; });  // 300 wide
+       }, "CONT3.PCX: resolution fields 300x200 (offsets 12 and 14), not 320x200: the loader decodes 300x200 pixels of a 320x200 picture"},
+      {"larger than the screen", [](const fs::path& d) {
+         ChangeBank(d, [](Entries& e) {
+           std::vector<uint8_t>& pcx = kit::EntryData(e, "CONT3.PCX");
+           pcx[10] = pcx[14] = 250;
+         });
+       }, "CONT3.PCX: resolution fields 320x250 (offsets 12 and 14), not 320x200: rows past 200 go off the screen and wrap"},
+      {"seven digits", [](const fs::path& d) { ChangeImages(d, "CONTDIG.ICO", [](auto& images) { images.resize(7); }); },
+       "CONTDIG.ICO has 7 images, not 10: the countdown shows no digit for steps 7 to 9"},
+      {"a tall digit", [](const fs::path& d) { ChangeImages(d, "CONTDIG.ICO", [](auto& images) { images[4] = Block(40, 46); }); },
+       "CONTDIG.ICO image 4 (40x46) is taller than 45 rows: its rows below row 94 stay on the screen as a trail"},
+      {"a digit past the edge", [](const fs::path& d) { ChangeImages(d, "CONTDIG.ICO", [](auto& images) { images[9] = Block(181, 20); }); },
+       "CONTDIG.ICO image 9 (181x20) drawn at (140, 50) passes the screen's edge and is cut"},
+      {"a font without S", [](const fs::path& d) { ChangeImages(d, "ZUNKO1.JFT", [](auto& images) { images.resize('S'); }); },
+       "ZUNKO1.JFT has no frame for 'T' 'S': the credits line leaves them out"},
+      {"a refused module", [](const fs::path& d) {
+         ChangeBank(d, [](Entries& e) { kit::EntryData(e, "CONTINUE.4MD")[950] = 0; });
+       }, "CONTINUE.4MD: song length 0 (the loader plays 1 to 128 positions): the program ends with \"Aborted: (255) Damaged entry in bank: CONTINUE.4MD\""},
+      {"64 patterns", [](const fs::path& d) {
+         ChangeBank(d, [](Entries& e) { kit::EntryData(e, "CONTINUE.4MD")[952] = 63; });
+       }, "CONTINUE.4MD: 64 patterns played (the loader holds at most 63)"},
+      {"a short settings file", [](const fs::path& d) { ChangeConfig(d, [](auto& cfg) { cfg.resize(40); }); },
+       "ZUNKO.CFG has 40 bytes, not 53: bytes 40 to 52 read as 0"},
+      {"credits 0", [](const fs::path& d) { ChangeConfig(d, [](auto& cfg) { cfg[29] = 0; }); },
+       "credits 0 (ZUNKO.CFG byte 29): a continue is refused and the countdown runs out (exit code 100)"},
+      {"no music", [](const fs::path& d) { ChangeConfig(d, [](auto& cfg) { cfg[0] = 1; }); },
+       "sound device 1 (ZUNKO.CFG byte 0) means no music; 2 or 3 plays the tune"},
+      {"a read-only settings file", [](const fs::path& d) { fs::permissions(d / "ZUNKO.CFG", fs::perms::owner_read); },
+       "ZUNKO.CFG cannot be opened for reading and writing (read-only or not a plain file): the program takes it as missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    test::TempDir work;
+    kit::MakeDemo(work / "game");
+    c.make(work / "game");
+    const test::ReplayResult r = kit::Banktool(work.path(), {"check", "game"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// The commands of banktool beyond list, extract and verify, each in a file
+// of its own. Errors are thrown (tools::BankError and the format errors);
+// warnings go to standard error as one line each.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/lib/bank_file.h"
+
+namespace banktool {
+
+// One "banktool: warning: ..." line on standard error.
+void Warn(const std::string& message);
+
+// export BANK DIR: every entry as stored and in its modern form, then the
+// pack command that rebuilds the bank from them. Exit status.
+int Export(const std::string& bank_path, const std::string& dir, bool force);
+
+// pack BANK WORD...: each WORD is ENTRY=SOURCE or a plain file named as
+// its entry.
+int Pack(const std::string& bank_path, const std::vector<std::string>& words, const tools::PackOptions& options);
+
+// check DIR: what the program will do wrong or show wrong in that game
+// folder, one line each on standard output; 1 if there is anything.
+int Check(const std::string& dir);
+
+}  // namespace banktool

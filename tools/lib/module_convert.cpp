@@ -1,0 +1,166 @@
+#include "tools/lib/module_convert.h"
+
+#include <algorithm>
+
+namespace tools {
+namespace {
+
+constexpr std::size_t kTagAt = 1080;
+constexpr std::size_t kTitle = 20;
+constexpr std::size_t kRecord = 30;
+constexpr std::size_t kOrders = 128;
+constexpr std::size_t kMinLoopWords = 10;
+
+struct Layout {
+  std::size_t instruments;
+  std::size_t song_length_at;
+  std::size_t order_at;
+  std::size_t patterns_at;
+};
+
+Layout LayoutFor(std::size_t instruments) {
+  const std::size_t song = kTitle + kRecord * instruments;
+  const std::size_t tag = instruments == 31 ? 4 : 0;
+  return {instruments, song, song + 2, song + 2 + kOrders + tag};
+}
+
+uint8_t ByteAt(std::span<const uint8_t> b, std::size_t at) { return at < b.size() ? b[at] : 0; }
+uint16_t BigWordAt(std::span<const uint8_t> b, std::size_t at) {
+  return static_cast<uint16_t>(ByteAt(b, at) << 8 | ByteAt(b, at + 1));
+}
+std::string TagOf(std::span<const uint8_t> b) {
+  std::string tag;
+  for (std::size_t i = 0; i < 4; ++i) tag += static_cast<char>(ByteAt(b, kTagAt + i));
+  return tag;
+}
+uint32_t WordsOf(std::span<const uint8_t> b, std::size_t instrument) {
+  return BigWordAt(b, kTitle + kRecord * (instrument - 1) + 22);
+}
+
+// 1 + the highest pattern number among the first `positions` order entries.
+std::size_t PatternsNamed(std::span<const uint8_t> b, const Layout& at, std::size_t positions) {
+  std::size_t highest = 0;
+  for (std::size_t k = 0; k < positions; ++k) highest = std::max<std::size_t>(highest, ByteAt(b, at.order_at + k));
+  return highest + 1;
+}
+
+// Copies `count` bytes from `from` (zeros past its end) to the end of `out`.
+void CopyOut(std::span<const uint8_t> from, std::size_t at, std::size_t count, std::vector<uint8_t>& out) {
+  for (std::size_t i = 0; i < count; ++i) out.push_back(ByteAt(from, at + i));
+}
+
+std::string Instrument(std::size_t i) { return "instrument " + std::to_string(i) + ": "; }
+
+}  // namespace
+
+PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
+  PackedModuleInfo info;
+  const std::string tag = TagOf(entry);
+  info.instruments = tag == "M.K." || tag == "FLT4" || tag == "FLT8" ? 31 : 15;
+  const Layout at = LayoutFor(info.instruments);
+  std::size_t sample_bytes = 0;
+  for (std::size_t i = 1; i <= info.instruments; ++i) {
+    const uint32_t words = WordsOf(entry, i);
+    info.words.push_back(words);
+    sample_bytes += words;
+    const std::size_t record = kTitle + kRecord * (i - 1);
+    const uint32_t kept = std::min<uint32_t>(words, kMaxSampleWords);
+    const uint32_t loop_words = BigWordAt(entry, record + 28);
+    if (words > kMaxSampleWords)
+      info.notes.push_back(Instrument(i) + "its sample of " + std::to_string(words) + " words is cut to " +
+                           std::to_string(kMaxSampleWords));
+    if (loop_words >= kMinLoopWords && uint32_t{BigWordAt(entry, record + 26)} + loop_words > kept)
+      info.notes.push_back(Instrument(i) + "its loop runs past the sample's end and is cut there");
+  }
+  info.song_length = ByteAt(entry, at.song_length_at);
+  if (info.song_length == 0 || info.song_length > kOrders) {
+    info.refusal = "song length " + std::to_string(info.song_length) + " (the loader plays 1 to 128 positions)";
+    return info;
+  }
+  info.played_patterns = PatternsNamed(entry, at, info.song_length);
+  if (info.played_patterns > kMaxPlayedPatterns) {
+    info.refusal = std::to_string(info.played_patterns) + " patterns played (the loader holds at most 63)";
+    return info;
+  }
+  const std::size_t needed = at.patterns_at + info.played_patterns * kPatternBytes + sample_bytes;
+  info.cut_short = entry.size() < needed;
+  if (info.cut_short)
+    info.notes.push_back("the entry ends " + std::to_string(needed - entry.size()) +
+                         " bytes before its patterns and samples do: the program plays what its memory held there");
+  return info;
+}
+
+std::vector<uint8_t> PackedToStandard(std::span<const uint8_t> entry) {
+  const PackedModuleInfo info = InspectPackedModule(entry);
+  const Layout from = LayoutFor(info.instruments);
+  const Layout to = LayoutFor(31);
+  std::vector<uint8_t> out;
+  CopyOut(entry, 0, from.song_length_at, out);
+  out.resize(to.song_length_at, 0);
+  CopyOut(entry, from.song_length_at, 2 + kOrders, out);
+  for (const char c : std::string("M.K.")) out.push_back(static_cast<uint8_t>(c));
+  const std::size_t held = info.refusal.empty() ? info.played_patterns : 0;
+  const std::size_t named = std::max(held, PatternsNamed(entry, from, kOrders));
+  CopyOut(entry, from.patterns_at, held * kPatternBytes, out);
+  out.resize(out.size() + (named - held) * kPatternBytes, 0);
+  std::size_t at = from.patterns_at + held * kPatternBytes;
+  for (const uint32_t words : info.words) {
+    for (uint32_t j = 0; j < words; ++j, ++at) {
+      const uint8_t b = ByteAt(entry, at);
+      out.push_back(static_cast<uint8_t>(b & 0xF0));
+      out.push_back(static_cast<uint8_t>(b << 4));
+    }
+  }
+  return out;
+}
+
+PackedFromStandard StandardToPacked(std::span<const uint8_t> module) {
+  PackedFromStandard result;
+  const std::string tag = TagOf(module);
+  static const char* const kOtherKinds[] = {"M!K!", "4CHN", "6CHN", "8CHN", "FLT8", "CD81", "OKTA", "OCTA", "TDZ4"};
+  const bool tagged = tag == "M.K." || tag == "FLT4";
+  if (!tagged && (std::find(std::begin(kOtherKinds), std::end(kOtherKinds), tag) != std::end(kOtherKinds) ||
+                  (tag.substr(1) == "CHN" || tag.substr(2) == "CH")))
+    throw ModuleError("a module tagged \"" + tag + "\": the program plays 4-channel modules tagged M.K. or FLT4, "
+                      "or 15-instrument ones without a tag");
+  const Layout at = LayoutFor(tagged ? 31 : 15);
+  if (module.size() < at.patterns_at) throw ModuleError("too short for a module header");
+  const uint8_t song_length = module[at.song_length_at];
+  if (song_length == 0 || song_length > kOrders)
+    throw ModuleError("song length " + std::to_string(song_length) +
+                      ": the program's loader refuses it (it plays 1 to 128 positions)");
+  const std::size_t played = PatternsNamed(module, at, song_length);
+  if (played > kMaxPlayedPatterns)
+    throw ModuleError(std::to_string(played) + " patterns played: the program's loader holds at most 63");
+  std::size_t sample_bytes = 0;
+  for (std::size_t i = 1; i <= at.instruments; ++i) {
+    const uint32_t words = WordsOf(module, i);
+    if (words > kMaxSampleWords)
+      throw ModuleError(Instrument(i) + "a sample of " + std::to_string(words) +
+                        " words: the program's loader keeps at most 32751");
+    sample_bytes += 2 * words;
+  }
+  // Standard players take the pattern count from the whole order table.
+  const std::size_t stored = PatternsNamed(module, at, kOrders);
+  const std::size_t samples_at = at.patterns_at + stored * kPatternBytes;
+  if (module.size() < samples_at)
+    throw ModuleError("the file ends inside its patterns: not a " + std::string(tagged ? "" : "15-instrument ") +
+                      "4-channel module");
+  if (module.size() < samples_at + sample_bytes)
+    result.warnings.push_back("the file ends " + std::to_string(samples_at + sample_bytes - module.size()) +
+                              " bytes before its samples do; they are packed as silence");
+
+  std::vector<uint8_t>& out = result.entry;
+  CopyOut(module, 0, at.patterns_at + played * kPatternBytes, out);
+  std::size_t from = samples_at;
+  for (std::size_t i = 1; i <= at.instruments; ++i) {
+    for (uint32_t j = 0; j < WordsOf(module, i); ++j, from += 2) {
+      const auto earlier = static_cast<int8_t>(ByteAt(module, from));
+      const auto later = static_cast<int8_t>(ByteAt(module, from + 1));
+      out.push_back(static_cast<uint8_t>(PackedNibble(earlier) << 4 | PackedNibble(later)));
+    }
+  }
+  return result;
+}
+
+}  // namespace tools
