@@ -49,7 +49,7 @@ bool HeaderNameIs(const std::string& name) {
          std::memcmp(EntryHeader + kNameAt, name.data(), length) == 0;
 }
 
-// Reads the next header through a short-lived heap block (DOS moves file
+// Reads the next header through the search's local buffer (DOS moves file
 // data through conventional memory). A read cut short by the end of the
 // file leaves the rest of the previous header in place, as it always did.
 uint16_t ReadEntryHeader(pc::FarPtr transfer) {
@@ -90,19 +90,24 @@ void BankOpen(const std::string& Name) {
   uint32_t pos = 0;
   pc::DosSeek(BankStreamHandle, pc::SeekFrom::kStart, 0, pos);
 
-  const pc::FarPtr transfer = pc::GetMem(kEntryHeaderSize);
+  // A local of the search, not a heap block: the search takes no heap
+  // memory before it finds its entry.
+  const pc::LocalBuffer transfer(kEntryHeaderSize);
   while (pos < size) {
     const uint32_t header_at = pos;
-    const uint16_t done = ReadEntryHeader(transfer);
+    const uint16_t done = ReadEntryHeader(transfer.ptr());
     if (done == 0) break;
     pos += done;
     if (HeaderNameIs(upper)) {
-      pc::FreeMem(transfer, kEntryHeaderSize);
-      StageEntry();
+      const bool staged = StageEntry();
       EndOfEntry = false;
       EntrySize = UnpackedSize;
       pc::DosClose(BankStreamHandle);
-      BankStreamOpen = StagingCreated && pc::DosOpen(StagingFileName(), 0, BankStreamHandle) == 0;
+      BankStreamOpen = false;
+      // The bank is sound but the entry cannot reach the disk: the line
+      // says so rather than letting a loader meet an empty stream.
+      if (!staged) FatalAbort(255, "Cannot unpack to disk: " + upper);
+      BankStreamOpen = pc::DosOpen(StagingFileName(), 0, BankStreamHandle) == 0;
       BankStreamSize = 0;
       if (BankStreamOpen) {
         pc::DosSeek(BankStreamHandle, pc::SeekFrom::kEnd, 0, BankStreamSize);
@@ -119,7 +124,6 @@ void BankOpen(const std::string& Name) {
     pos = static_cast<uint32_t>(next);
     pc::DosSeek(BankStreamHandle, pc::SeekFrom::kStart, static_cast<int32_t>(pos), pos);
   }
-  pc::FreeMem(transfer, kEntryHeaderSize);
   FatalAbort(255, "File not found in bank: " + upper);
 }
 

@@ -29,8 +29,7 @@ extern uint32_t BankStreamSize;
 // Set by the first staging and never cleared: only then has BankClose a
 // file to delete.
 extern bool Staged;
-// Whether the last staging could create its file. When it could not, an
-// older staging file may still lie there; it must not pass for this entry.
+// Whether the last staging could create its file.
 extern bool StagingCreated;
 
 // The heap block the decoder works in while one entry is unpacked, and the
@@ -43,5 +42,7 @@ void ResetBankStreamGlobals();
 void ResetStagingGlobals();
 
 // Unpacks the entry whose header was just read, from the bank file's
-// current position, into the staging file.
-void StageEntry();
+// current position, into the staging file. False when the file could not
+// be created or not all of the entry written to it (a full disk, a
+// file-size limit); a part written is deleted.
+bool StageEntry();

@@ -23,6 +23,9 @@ constexpr uint16_t kDecoderWorkAreaSize = 35256;
 alignas(16) char DecoderState[kExplodeWorkSize];
 
 uint16_t StagingHandle;
+// Set by the first write that does not go through whole (a full disk, a
+// file-size limit): nothing more is written and the decoder is starved.
+bool WriteFailed;
 
 // The decoder's output collects in the work area behind the input chunk and
 // goes to the file in few large writes rather than one per 4 KiB chunk; the
@@ -34,8 +37,11 @@ uint16_t Gathered;
 void FlushGathered() {
   if (Gathered == 0) return;
   uint16_t done = 0;
-  pc::DosWrite(StagingHandle, {DecoderWorkArea.seg, static_cast<uint16_t>(DecoderWorkArea.ofs + kGatherStart)},
-               Gathered, done);
+  if (pc::DosWrite(StagingHandle, {DecoderWorkArea.seg, static_cast<uint16_t>(DecoderWorkArea.ofs + kGatherStart)},
+                   Gathered, done) != 0 ||
+      done != Gathered) {
+    WriteFailed = true;
+  }
   Gathered = 0;
 }
 
@@ -58,6 +64,7 @@ bool StagingCreated;
 void ResetStagingGlobals() {
   StagingHandle = 0;
   Gathered = 0;
+  WriteFailed = false;
   PendingHalt = nullptr;
   DecoderWorkArea = {};
   PackedRead = 0;
@@ -66,20 +73,24 @@ void ResetStagingGlobals() {
 
 std::string StagingFileName() { return ProgramName + ".$$$"; }
 
-void StageEntry() {
+bool StageEntry() {
   DecoderWorkArea = pc::GetMem(kDecoderWorkAreaSize);
   Staged = true;
   StagingCreated = pc::DosCreate(StagingFileName(), StagingHandle) == 0;
   PackedRead = 0;
   PendingHalt = nullptr;
   Gathered = 0;
+  WriteFailed = !StagingCreated;
   explode(ReadPackedChunk, WriteUnpackedChunk, DecoderState, nullptr);
   if (PendingHalt) std::rethrow_exception(std::exchange(PendingHalt, nullptr));
   if (StagingCreated) {
-    FlushGathered();
+    if (!WriteFailed) FlushGathered();
     pc::DosClose(StagingHandle);
+    // A part of an entry must not stay behind to pass for it.
+    if (WriteFailed) pc::DosDelete(StagingFileName());
   }
   pc::FreeMem(DecoderWorkArea, kDecoderWorkAreaSize);
+  return !WriteFailed;
 }
 
 namespace {
@@ -88,7 +99,7 @@ namespace {
 // of whatever follows, which the decoder never uses once it has seen the
 // end-of-stream code.
 unsigned int ReadPackedChunk(char* Buf, unsigned int* Size, void*) {
-  if (PendingHalt || PackedRead >= PackedSize) return 0;
+  if (PendingHalt || WriteFailed || PackedRead >= PackedSize) return 0;
   try {
     const auto want = static_cast<uint16_t>(std::min<unsigned int>(*Size, kGatherStart));
     uint16_t n = 0;
@@ -102,14 +113,13 @@ unsigned int ReadPackedChunk(char* Buf, unsigned int* Size, void*) {
   }
 }
 
-// A failed or short write goes unnoticed: the stream then yields what
-// reached the file.
 void WriteUnpackedChunk(char* Buf, unsigned int* Size, void*) {
-  if (PendingHalt || !StagingCreated) return;
+  if (PendingHalt || WriteFailed) return;
   try {
     unsigned int left = *Size;
     while (left > 0) {
       if (Gathered == kGatherSize) FlushGathered();
+      if (WriteFailed) return;
       const auto piece = static_cast<uint16_t>(std::min<unsigned int>(left, kGatherSize - Gathered));
       pc::CopyToArena(Buf, {DecoderWorkArea.seg, static_cast<uint16_t>(DecoderWorkArea.ofs + kGatherStart + Gathered)},
                       piece);

@@ -3,34 +3,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bank/bank.h"
 #include "bank/bank_stream.h"
+#include "fuzz/fuzz_bank.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
 namespace {
-
-// One directory for the whole run, removed at exit. The name lives in a
-// plain array so that it outlives every destructor run at exit.
-char FuzzDirName[] = "/tmp/bank_fuzz_XXXXXX";
-
-std::filesystem::path FuzzDir() {
-  static const bool made = [] {
-    if (!mkdtemp(FuzzDirName)) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(FuzzDirName, ignored);
-    });
-    return true;
-  }();
-  (void)made;
-  return FuzzDirName;
-}
 
 std::string FirstName;
 
@@ -64,10 +45,7 @@ void Program() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    std::ofstream bank(FuzzDir() / "zunko.-0", std::ios::binary | std::ios::trunc);
-    bank.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzz::WriteBank(data, size);
   FirstName.clear();
   if (size > 6) {
     const std::size_t length = std::min<std::size_t>({std::size_t{data[5]}, 12, size - 6});
@@ -75,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ResetBankGlobals();
   pc::MachineConfig config;
-  config.directory = FuzzDir();
+  config.directory = fuzz::FolderName;
   config.program_path = "C:\\GAME\\CONT.EXE";
   config.sound_card = false;
   config.mouse = false;

@@ -1,6 +1,6 @@
 // The frame-set loader on arbitrary entry bytes, then every code drawn at
 // positions around and across the screen edges on both pages.
-#include "fuzz/gfx_fuzz_bank.h"
+#include "fuzz/fuzz_bank.h"
 #include "gfx/frames.h"
 #include "gfx/video.h"
 #include "pc/pc.h"

@@ -1,6 +1,6 @@
 // The icon-set loader on arbitrary entry bytes, then every slot drawn at
 // positions around and across the screen edges.
-#include "fuzz/gfx_fuzz_bank.h"
+#include "fuzz/fuzz_bank.h"
 #include "gfx/icons.h"
 #include "gfx/video.h"
 #include "pc/pc.h"

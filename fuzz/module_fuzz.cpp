@@ -1,11 +1,13 @@
 // The module loader, the sequencer and the mixer on arbitrary entry bytes.
 // The input's first byte chooses the output rate (bit 0: 8196 Hz instead
 // of 16393 Hz) and Halve (bit 1); the rest is the packed module, imploded
-// into a bank entry, loaded, and played for a few hundred blocks.
+// into a bank entry, loaded, and played for two seconds (100 blocks, one
+// sequencer tick each: rows enough to reach every effect, and with the
+// speed effects whole patterns and the end of the order list).
 #include "services/config.h"
 #include "bank/bank.h"
 #include "bank/bank_stream.h"
-#include "fuzz/gfx_fuzz_bank.h"
+#include "fuzz/fuzz_bank.h"
 #include "music/mixer.h"
 #include "music/module.h"
 #include "music/player_state.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int Blocks = 300;
+constexpr int Blocks = 100;
 uint8_t Device;
 bool Halve;
 

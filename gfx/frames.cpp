@@ -17,8 +17,11 @@ uint16_t FrameSegments[256];
 void ResetFrameGlobals() { std::memset(FrameSegments, 0, sizeof FrameSegments); }
 
 static constexpr int kFrameSlots = 256;
-// The largest byte count a segment block takes.
-static constexpr uint32_t kMaxFrameRecord = 65519;
+// Size is a 16-bit count: a record beyond it is damaged. One that fits but
+// is more than a segment block can hold (65,520 to 65,535 bytes) is left
+// to TryAllocSegmentBlock, which refuses it like any request the heap
+// cannot meet.
+static constexpr uint32_t kMaxFrameRecord = 0xFFFF;
 
 [[noreturn]] static void FrameMemoryError() {
   pc::Registers r;
@@ -34,8 +37,6 @@ void LoadFrameSet(const std::string& Name) {
   int i = 0;
   // Frames past code 255 have no slot and are not loaded.
   while (!EndOfEntry && i < kFrameSlots) {
-    // An empty heap cannot take even the header; no frame would fit either.
-    if (pc::MaxAvail() < kImageHeaderSize) FrameMemoryError();
     uint16_t width, height;
     if (!PeekImageHeader(width, height)) break;
     const uint16_t size = ImageRecordSize(width, height, kMaxFrameRecord, Name);

@@ -35,8 +35,6 @@ void LoadIconSet(const std::string& Name) {
   int i = 0;
   // Images past the last slot are not loaded.
   while (!EndOfEntry && i < kIconSlots) {
-    // An empty heap cannot take even the header; no image would fit either.
-    if (pc::MaxAvail() < kImageHeaderSize) IconMemoryError(Name);
     uint16_t width, height;
     if (!PeekImageHeader(width, height)) break;
     const uint16_t size = ImageRecordSize(width, height, kMaxIconRecord, Name);

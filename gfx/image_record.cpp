@@ -14,11 +14,13 @@ pc::FarPtr NormalizedPtr(uint32_t Linear) {
 }
 
 bool PeekImageHeader(uint16_t& Width, uint16_t& Height) {
-  const pc::FarPtr header = pc::GetMem(kImageHeaderSize);
+  // Width and Height are locals of the loader, not a heap block: the heap
+  // holds only the images.
+  const pc::LocalBuffer header_buffer(kImageHeaderSize);
+  const pc::FarPtr header = header_buffer.ptr();
   const uint16_t got = BankRead(header, kImageHeaderSize);
   Width = pc::PeekW(header.seg, header.ofs);
   Height = pc::PeekW(header.seg, static_cast<uint16_t>(header.ofs + 2));
-  pc::FreeMem(header, kImageHeaderSize);
   if (got < kImageHeaderSize) return false;
   BankSkip(-static_cast<int16_t>(kImageHeaderSize));
   return true;

@@ -66,8 +66,10 @@ void LoadPcx(const std::string& Name) {
   FillBytes(pc::VideoWindow(), kScreenBytes, 0);
   ShowVideoPage(0);
   BankOpen(Name);
+  // The read buffer is a local of the load, never a heap block.
+  const pc::LocalBuffer block(kPcxBufferSize);
   PcxReader reader;
-  reader.Block = pc::GetMem(kPcxBufferSize);
+  reader.Block = block.ptr();
 
   // 32-bit arithmetic that wraps, whatever size the entry's header claims.
   BankSeek(static_cast<int32_t>(static_cast<uint32_t>(EntrySize) - kPaletteBytes));
@@ -107,6 +109,5 @@ void LoadPcx(const std::string& Name) {
     }
   }
 
-  pc::FreeMem(reader.Block, kPcxBufferSize);
   BankClose();
 }

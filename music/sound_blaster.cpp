@@ -42,6 +42,7 @@ constexpr uint16_t kPicMaskPort = 0x21;
 // runs on in silence instead of waiting for ever.
 constexpr int kSbWriteTries = 10000;
 constexpr int kSbResetTries = 500;
+constexpr int kSbResetHoldReads = 3;
 constexpr uint16_t kProbeSize = 32768;
 constexpr uint16_t kRingSlack = 100;
 
@@ -98,9 +99,10 @@ void SbSetPorts() {
 
 void SbReset() {
   pc::OutPort(SbResetPort, 1);
-  // The line has to stay high for 3 us. An empty counting loop costs no
-  // machine time here, so the pulse is the bus cycle of the first write,
-  // which the card takes as a reset.
+  // The line has to stay high for at least 3 us. An empty counting loop
+  // costs no machine time here, so the wait reads the DSP's write status
+  // (no side effects) instead: each read is a bus cycle of at least 1 us.
+  for (int n = 0; n < kSbResetHoldReads; ++n) pc::InPort(SbWritePort);
   pc::OutPort(SbResetPort, 0);
   // The answer is not looked at: output is set up either way.
   for (int n = 0; n < kSbResetTries; ++n) {

@@ -14,10 +14,16 @@ constexpr uint16_t kBlankCell = 0x0720;  // blank in light grey on black
 
 uint8_t Columns(uint8_t mode) { return mode == 0x13 ? 40 : 80; }
 
-void ClearTextScreen(uint8_t attr) {
+// One pass over the arena and one note of the write: every new machine and
+// every abort clears the screen, so it must cost next to nothing.
+void ClearTextScreen(Machine& machine, uint8_t attr) {
+  const uint32_t linear = uint32_t{kTextSeg} * 16;
+  uint8_t* cells = machine.memory().data() + linear;
   for (uint16_t ofs = 0; ofs < kTextBytes; ofs += 2) {
-    PokeW(kTextSeg, ofs, static_cast<uint16_t>((attr << 8) | ' '));
+    cells[ofs] = ' ';
+    cells[ofs + 1] = attr;
   }
+  machine.NoteArenaWrite(linear, kTextBytes);
 }
 
 }  // namespace
@@ -50,7 +56,7 @@ void Bios::SetMode(uint8_t al) {
   for (uint16_t page = 0; page < 8; ++page) {
     PokeW(kBiosDataSeg, static_cast<uint16_t>(kBdaCursor + 2 * page), 0);
   }
-  if (mode == 0x03 && clear) ClearTextScreen(kBlankCell >> 8);
+  if (mode == 0x03 && clear) ClearTextScreen(machine_, kBlankCell >> 8);
 }
 
 void Bios::TextOut(uint8_t ch, int attr, uint8_t fill_attr) {

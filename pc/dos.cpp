@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <system_error>
 #include <utility>
@@ -49,6 +50,16 @@ uint16_t CheckWritable(const std::string& path) {
 Dos::Dos(std::filesystem::path directory, Memory& memory)
     : directory_(std::move(directory)), memory_(memory) {
   fds_.fill(-1);
+  // A write past the host's file-size limit must be a failed write, as a
+  // full disk is to DOS, not a signal that kills the process half-way
+  // through a file. The disposition is the process's: set once, here,
+  // where host file errors become DOS errors, so that every host of the
+  // machine (both front ends, the tests, the fuzz targets) gets it.
+  static const bool size_limit_is_an_error = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)size_limit_is_an_error;
 }
 
 Dos::~Dos() {
@@ -223,6 +234,27 @@ uint16_t Dos::Delete(const std::string& name) {
   return 0;
 }
 
+uint16_t Dos::SetAttributes(const std::string& name, uint8_t attributes) {
+  std::string found;
+  if (const uint16_t error = Lookup(name, found)) return error;
+  if (found.empty()) return kDosFileNotFound;
+  const std::string path = (directory_ / found).string();
+  // Through a descriptor opened without following a link, so the mode
+  // changed is that of the file looked at.
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
+  struct stat st {};
+  uint16_t error = 0;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = kDosAccessDenied;
+  } else {
+    const mode_t mode = (attributes & kDosReadOnly) ? st.st_mode & ~mode_t{0222} : st.st_mode | S_IWUSR;
+    if (fchmod(fd, mode & 07777) != 0) error = kDosAccessDenied;
+  }
+  close(fd);
+  return error;
+}
+
 uint16_t Dos::Rename(const std::string& from, const std::string& to) {
   std::string source, target;
   if (const uint16_t error = Lookup(from, source)) return error;
@@ -266,6 +298,10 @@ uint16_t DosSeek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& posit
 uint16_t DosClose(uint16_t handle) { return Machine::Current().dos().Close(handle); }
 
 uint16_t DosDelete(const std::string& name) { return Machine::Current().dos().Delete(name); }
+
+uint16_t DosSetAttributes(const std::string& name, uint8_t attributes) {
+  return Machine::Current().dos().SetAttributes(name, attributes);
+}
 
 uint16_t DosRename(const std::string& from, const std::string& to) {
   return Machine::Current().dos().Rename(from, to);

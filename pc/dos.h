@@ -34,6 +34,7 @@ class Dos {
   uint16_t Seek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& position);
   uint16_t Close(uint16_t handle);
   uint16_t Delete(const std::string& name);
+  uint16_t SetAttributes(const std::string& name, uint8_t attributes);
   uint16_t Rename(const std::string& from, const std::string& to);
 
  private:

@@ -1,7 +1,7 @@
 // The memory arena: 1 MiB plus the 64 KiB that FFFF:xxxx reaches. Every
 // segment:offset is inside it, so no data the program handles can reach
-// outside. Regions used: the BIOS data area at 0040:0000, the colour text
-// screen at B800:0000 and the program heap.
+// outside. Regions used: the BIOS data area at 0040:0000, the program's
+// stack segment, the colour text screen at B800:0000 and the program heap.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,19 @@ class Memory {
   uint8_t& At(uint16_t seg, uint16_t ofs) { return bytes_[FarPtr{seg, ofs}.Linear()]; }
   uint8_t* data() { return bytes_.data(); }
   const uint8_t* data() const { return bytes_.data(); }
+  static constexpr uint16_t kStackSize = 0x4000;
+  // The stack pointer within the stack segment: locals take room below it.
+  uint16_t stack_pointer = kStackSize;
 
  private:
   ZeroedBytes bytes_{kSize};
 };
+
+// The stack segment: 16 KiB (the run-time's default stack) right below the
+// default heap and outside it. The buffers the program keeps as procedure
+// locals live here (see LocalBuffer in pc.h), so the heap holds exactly the
+// blocks the program's steps take.
+inline constexpr uint16_t kStackSeg = 0x0C00;
 
 // A run of bytes from seg:ofs, its offset wrapping at the end of the segment,
 // as at most two linear pieces, both inside the arena.

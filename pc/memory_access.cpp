@@ -75,6 +75,23 @@ void FillMem(FarPtr dst, uint16_t count, uint8_t value) {
   }
 }
 
+LocalBuffer::LocalBuffer(uint16_t size) {
+  Memory& memory = Machine::Current().memory();
+  // Word-aligned, as the stack pointer always is.
+  const uint32_t taken = (uint32_t{size} + 1) & ~1u;
+  if (taken > memory.stack_pointer) RunError(202);
+  taken_ = static_cast<uint16_t>(taken);
+  memory.stack_pointer = static_cast<uint16_t>(memory.stack_pointer - taken_);
+  ptr_ = {kStackSeg, memory.stack_pointer};
+}
+
+// Scopes end in the reverse order they began, so the last buffer taken is
+// always the first given back.
+LocalBuffer::~LocalBuffer() {
+  Memory& memory = Machine::Current().memory();
+  memory.stack_pointer = static_cast<uint16_t>(memory.stack_pointer + taken_);
+}
+
 uint8_t* VideoWindow() { return Machine::Current().vga().Window(); }
 
 }  // namespace pc

@@ -40,6 +40,24 @@ void FillMem(FarPtr dst, uint16_t count, uint8_t value);
 void CopyFromArena(FarPtr src, void* dst, uint16_t count);
 void CopyToArena(const void* src, FarPtr dst, uint16_t count);
 
+// A buffer the program holds as a local of one procedure (DOS reads into
+// and writes from it): taken in the stack segment when made and given back
+// when it goes out of scope, so it is never a heap block and takes no heap
+// memory. Locals beyond the stack's 16 KiB are run-time error 202 (stack
+// overflow).
+class LocalBuffer {
+ public:
+  explicit LocalBuffer(uint16_t size);
+  ~LocalBuffer();
+  LocalBuffer(const LocalBuffer&) = delete;
+  LocalBuffer& operator=(const LocalBuffer&) = delete;
+  FarPtr ptr() const { return ptr_; }
+
+ private:
+  FarPtr ptr_;
+  uint16_t taken_;
+};
+
 // The 64 KiB window at A000h: the VGA's memory of the current write bank,
 // not arena memory. Any 16-bit offset is inside it.
 uint8_t* VideoWindow();
@@ -118,6 +136,12 @@ uint16_t DosWrite(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t& done
 uint16_t DosSeek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& position);
 uint16_t DosClose(uint16_t handle);
 uint16_t DosDelete(const std::string& name);
+// Sets a file's attributes (int 21h AX=4301h). Only the read-only bit has
+// a meaning here: it is the owner's write bit. A name that is not a plain
+// file (a folder, a FIFO, a link) is refused with 5, and a link is never
+// followed.
+inline constexpr uint8_t kDosReadOnly = 0x01;
+uint16_t DosSetAttributes(const std::string& name, uint8_t attributes);
 // Unlike DOS, a rename onto an existing regular file replaces it in one
 // step (the atomic save needs that); DOS's own programs never rely on the
 // refusal.

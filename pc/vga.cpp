@@ -204,8 +204,8 @@ void Vga::SetMode(uint8_t mode, bool clear) {
     // Mode 12h clears its four 64 KiB planes, mode 13h its one window. The
     // text screen of mode 3 lives in the arena at B800h, which the BIOS
     // clears itself.
-    if (mode == 0x12) std::fill_n(memory_.data(), 4 * kBankSize, uint8_t{0});
-    if (mode == 0x13) std::fill_n(memory_.data(), kBankSize, uint8_t{0});
+    if (mode == 0x12) ClearBanks(4);
+    if (mode == 0x13) ClearBanks(1);
   }
   segment_select_ = 0;
   trident_bank_reg_ = 0x02;
@@ -246,8 +246,19 @@ void Vga::GetDacEntry(uint8_t index, uint8_t& r, uint8_t& g, uint8_t& b) const {
   b = dac_[index * 3 + 2];
 }
 
+void Vga::ClearBanks(int count) {
+  // A bank never handed out since it was last cleared is still zero, so a
+  // fresh card's mode set touches none of its pages.
+  for (int bank = 0; bank < count; ++bank) {
+    if (!written_banks_[bank]) continue;
+    std::fill_n(memory_.data() + bank * kBankSize, kBankSize, uint8_t{0});
+    written_banks_[bank] = false;
+  }
+}
+
 uint8_t* Vga::Window() {
   ++generation_;  // the caller is about to draw
+  written_banks_[write_bank_] = true;  // write_bank_ is kept below 16
   return memory_.data() + uint32_t{write_bank_} * kBankSize;
 }
 

@@ -57,6 +57,7 @@ class Vga : public TimedDevice {
  private:
   void RunUntil(Time now) override;  // the retraces up to `now`
   void LoadDefaultPalette(uint8_t mode);
+  void ClearBanks(int count);  // zeroes the first `count` 64 KiB banks
   // Input status 1 (3DAh), which the program polls in tight loops: two
   // subtractions and compares, no division. Bit 3 vertical sync, bit 0
   // vertical blanking.
@@ -70,6 +71,8 @@ class Vga : public TimedDevice {
   }
 
   ZeroedBytes memory_{kMemorySize};
+  // The 64 KiB banks that Window() handed out since they were last zero.
+  std::array<bool, kMemorySize / 0x10000> written_banks_{};
   std::array<uint8_t, 768> dac_{};
   uint16_t dac_write_pos_ = 0;  // entry * 3 + component
   uint16_t dac_read_pos_ = 0;

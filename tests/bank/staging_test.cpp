@@ -1,9 +1,11 @@
 // Unpacking entries through the staging file.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bank_fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -157,24 +159,44 @@ TEST_F(BankTest, DamagedPackedDataYieldsWhatWasUnpacked) {
   }
 }
 
-// A staging file that cannot be created must not let a stale one from an
-// earlier run stand in for the entry.
-TEST_F(BankTest, UncreatableStagingFileYieldsNothing) {
-  WriteBank({{"A.BIN", {1, 2, 3}}});
-  tools::WriteFileAtomic(dir_ / "CONT.$$$", std::vector<uint8_t>{7, 7, 7, 7});
-  std::filesystem::permissions(dir_ / "CONT.$$$", std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::remove);
-  std::vector<uint8_t> got;
-  uint16_t n = 99;
-  EXPECT_EQ(Run([&] {
-              InitBankNames();
-              BankOpen("a.bin");
-              EXPECT_EQ(EntrySize, 3);
-              n = BankRead(pc::GetMem(16), 16);
-              EXPECT_TRUE(EndOfEntry);
-            }),
-            0);
-  EXPECT_EQ(n, 0);
+// A bank that is sound but an entry that cannot reach the disk: the line
+// says so and names the entry, and no part of it stays behind to pass for
+// it later.
+TEST_F(BankTest, StagingThatCannotWriteItsFileAbortsNamingTheEntry) {
+  const struct {
+    const char* what;
+    uint64_t size_limit;  // 0: none
+    bool stale_read_only;
+  } cases[] = {
+      {"a stale read-only staging file", 0, true},
+      {"a file-size limit", 5000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewMachine();
+    ResetBankGlobals();
+    std::filesystem::remove(dir_ / "CONT.$$$");
+    WriteBank({{"CONT3.PCX", NoiseBytes(20000, 3)}});
+    if (c.stale_read_only) {
+      tools::WriteFileAtomic(dir_ / "CONT.$$$", std::vector<uint8_t>{7, 7, 7, 7});
+      std::filesystem::permissions(dir_ / "CONT.$$$", std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::remove);
+    }
+    EXPECT_EQ(Run([&] {
+                std::optional<test::FileSizeLimit> limit;
+                if (c.size_limit) limit.emplace(c.size_limit);
+                InitBankNames();
+                BankOpen("cont3.pcx");
+                ADD_FAILURE() << "BankOpen returned";
+              }),
+              255);
+    EXPECT_EQ(TextRow(2), "  Aborted: (255) Cannot unpack to disk: CONT3.PCX");
+    if (c.stale_read_only) {
+      EXPECT_EQ(std::filesystem::file_size(dir_ / "CONT.$$$"), 4u);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(dir_ / "CONT.$$$"));
+    }
+  }
 }
 
 }  // namespace

@@ -148,16 +148,37 @@ TEST_F(FramesTest, NoMemoryForAFrameEndsInTextMode) {
   EXPECT_EQ(TextRow(0), "error allocating memory for frames");
 }
 
-TEST_F(FramesTest, RecordTooLargeForASegmentBlockEndsWithTheAbortLine) {
-  // 255 x 257 + 4 = 65,539 bytes.
-  WriteBank({{"zunko1.jft", ImageBytes(255, 257, std::vector<uint8_t>(50, 1))}});
-  const int code = Run([] {
-    pc::ConsoleStart();
-    InitBankNames();
-    LoadFrameSet("zunko1.jft");
-  });
-  EXPECT_EQ(code, 255);
-  EXPECT_EQ(TextRow(2), "  Aborted: (255) Damaged entry in bank: ZUNKO1.JFT");
+// Size is 16 bits: the largest record a segment block takes loads; one
+// that fits the 16 bits but not a segment block is a request the heap
+// cannot meet; one beyond 16 bits is a damaged entry.
+TEST_F(FramesTest, RecordSizesAtTheSegmentBlockLimit) {
+  const struct {
+    uint16_t width, height;  // record = width x height + 4
+    int code;
+    int row;  // of the line, when the load fails
+    const char* line;
+  } cases[] = {
+      {5, 13103, 0, 0, ""},                                                        // 65,519
+      {4, 16379, 255, 0, "error allocating memory for frames"},                    // 65,520
+      {19, 3449, 255, 0, "error allocating memory for frames"},                    // 65,535
+      {255, 257, 255, 2, "  Aborted: (255) Damaged entry in bank: ZUNKO1.JFT"},  // 65,539
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(uint32_t{c.width} * c.height + 4);
+    NewMachine();
+    WriteBank({{"zunko1.jft", ImageBytes(c.width, c.height, std::vector<uint8_t>(50, 1))}});
+    const int code = Run([] {
+      pc::ConsoleStart();
+      InitBankNames();
+      LoadFrameSet("zunko1.jft");
+    });
+    EXPECT_EQ(code, c.code);
+    if (c.code == 0) {
+      EXPECT_NE(FrameSegments[0], 0);
+    } else {
+      EXPECT_EQ(TextRow(c.row), c.line);
+    }
+  }
 }
 
 }  // namespace

@@ -236,4 +236,20 @@ TEST_F(OutputTest, WithoutACardNothingHangs) {
   EXPECT_LE(write_time, 11 * pc::kMillisecond);
 }
 
+// The DSP wants its reset line high for at least 3 us. With no card
+// nothing ever answers, so the reset is its two writes to the line, the
+// hold between them and the 500 unanswered reads, each port access 1 us.
+TEST_F(OutputTest, ResetHoldsTheLineAtLeast3Microseconds) {
+  config_.sound_card = false;
+  pc::Time reset_time = 0;
+  Run([&] {
+    Settings(2);
+    const pc::Time t0 = machine().Now();
+    SbReset();
+    reset_time = machine().Now() - t0;
+  });
+  const pc::Time writes_and_reads = (2 + 500) * pc::kMicrosecond;
+  EXPECT_GE(reset_time - writes_and_reads, 3 * pc::kMicrosecond);
+}
+
 }  // namespace

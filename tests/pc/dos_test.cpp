@@ -132,6 +132,13 @@ TEST_F(DosTest, AFileWithoutItsOwnersWriteBitIsReadOnlyEvenForRoot) {
   EXPECT_EQ(DosRename("tmp", "LOCKED"), kDosAccessDenied);
   EXPECT_EQ(test::ReadText(Path("LOCKED")), "keep");
   ASSERT_EQ(DosOpen("locked", 0, handle), 0);  // reading is allowed
+  // Clearing the read-only attribute gives the owner's write bit back.
+  ASSERT_EQ(DosSetAttributes("LOCKED", 0), 0);
+  EXPECT_EQ(DosDelete("locked"), 0);
+  test::WriteText(Path("OPEN"), "x");
+  ASSERT_EQ(DosSetAttributes("open", kDosReadOnly), 0);
+  EXPECT_EQ(DosCreate("open", handle), kDosAccessDenied);
+  EXPECT_EQ(DosSetAttributes("absent", 0), kDosFileNotFound);
 }
 
 TEST_F(DosTest, DirectoriesAreNotFiles) {
@@ -140,7 +147,36 @@ TEST_F(DosTest, DirectoriesAreNotFiles) {
   EXPECT_EQ(DosOpen("sub", 0, handle), kDosAccessDenied);
   EXPECT_EQ(DosCreate("sub", handle), kDosAccessDenied);
   EXPECT_EQ(DosDelete("sub"), kDosAccessDenied);
+  EXPECT_EQ(DosSetAttributes("sub", 0), kDosAccessDenied);
   EXPECT_TRUE(fs::is_directory(Path("SUB")));
+}
+
+// A FIFO is no file either, and nothing waits on it.
+TEST_F(DosTest, FifosAreNotFiles) {
+  ASSERT_EQ(mkfifo(Path("PIPE").c_str(), 0644), 0);
+  uint16_t handle = 0;
+  EXPECT_EQ(DosOpen("pipe", 0, handle), kDosAccessDenied);
+  EXPECT_EQ(DosCreate("pipe", handle), kDosAccessDenied);
+  EXPECT_EQ(DosSetAttributes("pipe", 0), kDosAccessDenied);
+  EXPECT_EQ(DosDelete("pipe"), kDosAccessDenied);
+  EXPECT_TRUE(fs::is_fifo(Path("PIPE")));
+}
+
+// A write past the host's file-size limit fails as a full disk would,
+// rather than ending the process; what fitted was written.
+TEST_F(DosTest, WritePastTheFileSizeLimitIsAFailedWrite) {
+  uint16_t handle = 0;
+  ASSERT_EQ(DosCreate("BIG", handle), 0);
+  uint16_t done = 0;
+  uint16_t error = 0;
+  {
+    const test::FileSizeLimit limit(1000);
+    error = DosWrite(handle, {0x1000, 0}, 3000, done);
+  }
+  EXPECT_EQ(error, kDosAccessDenied);
+  EXPECT_EQ(done, 1000);
+  DosClose(handle);
+  EXPECT_EQ(fs::file_size(Path("BIG")), 1000u);
 }
 
 TEST_F(DosTest, CreatingOrDeletingNeverFollowsALink) {
@@ -154,6 +190,9 @@ TEST_F(DosTest, CreatingOrDeletingNeverFollowsALink) {
   EXPECT_EQ(DosCreate("dangling", handle), kDosAccessDenied);
   test::WriteText(Path("tmp"), "new");
   EXPECT_EQ(DosRename("tmp", "link"), kDosAccessDenied);
+  fs::permissions(elsewhere / "target", fs::perms::owner_read);
+  EXPECT_EQ(DosSetAttributes("link", 0), kDosAccessDenied);
+  EXPECT_EQ(fs::status(elsewhere / "target").permissions(), fs::perms::owner_read);
   EXPECT_EQ(test::ReadText(elsewhere / "target"), "outside");
   EXPECT_FALSE(fs::exists(elsewhere / "absent"));
   EXPECT_TRUE(fs::is_symlink(Path("LINK")));

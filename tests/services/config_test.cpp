@@ -1,12 +1,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "services/config.h"
 #include "tests/services/services_fixture.h"
 #include "pc/pc.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -134,25 +136,79 @@ TEST_F(ConfigTest, SaveOfAShortFileWritesItWhole) {
   EXPECT_EQ(files, 2u);
 }
 
-// The new contents go to a temporary file first; when that cannot be made
-// the old file stays as it was rather than torn or emptied, and the other
-// file is still saved.
+// The new contents go to a temporary file first; when that cannot be
+// written whole (here a file-size limit lets the 53 bytes through but not
+// the 100) the old file stays as it was rather than torn or emptied, no
+// part is left behind, and the other file is still saved.
 TEST_F(ConfigTest, FailedSaveLeavesTheOldFileWhole) {
-  const Bytes cfg = Pattern(53, 1);
-  test::WriteBytes(dir_ / "ZUNKO.CFG", cfg);
+  test::WriteBytes(dir_ / "ZUNKO.CFG", Pattern(53, 1));
   test::WriteBytes(dir_ / "ZUNKO.TOP", Pattern(100, 101));
-  test::WriteBytes(dir_ / "ZUNKO.$CF", {0xEE});
-  MakeReadOnly(dir_ / "ZUNKO.$CF");
   Run([] {
     LoadConfig();
     --ConfigRecord.Credits;
     ScoreTable[0] = 0;
+    const test::FileSizeLimit limit(60);
     SaveConfig();
   });
+  Bytes cfg = Pattern(53, 1);
+  --cfg[29];
   EXPECT_EQ(test::ReadBytes(dir_ / "ZUNKO.CFG"), cfg);
-  Bytes top = Pattern(100, 101);
-  top[0] = 0;
-  EXPECT_EQ(test::ReadBytes(dir_ / "ZUNKO.TOP"), top);
+  EXPECT_EQ(test::ReadBytes(dir_ / "ZUNKO.TOP"), Pattern(100, 101));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "ZUNKO.$TP"));
+}
+
+// What an interrupted save may have left in the temporary file's place
+// never stops a save: a stale file is replaced whatever its mode; a
+// folder, a FIFO or a link is left alone (a link is not followed) and the
+// next temporary name serves.
+TEST_F(ConfigTest, StaleTemporaryNeverStopsTheSave) {
+  test::TempDir elsewhere;
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    bool replaced;  // false: still there, untouched
+  } cases[] = {
+      {"read-only file", [](const auto& p) { test::WriteBytes(p, {0xEE}); MakeReadOnly(p); }, true},
+      {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, false},
+      {"FIFO", [](const auto& p) { mkfifo(p.c_str(), 0644); }, false},
+      {"link", [&](const auto& p) {
+         test::WriteBytes(elsewhere / "target", {0xEE});
+         std::filesystem::create_symlink(elsewhere / "target", p);
+       }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"ZUNKO.$CF", "ZUNKO.$TP"}) std::filesystem::remove_all(dir_ / name);
+    test::WriteBytes(dir_ / "ZUNKO.CFG", Pattern(53, 1));
+    test::WriteBytes(dir_ / "ZUNKO.TOP", Pattern(100, 101));
+    c.make(dir_ / "ZUNKO.$CF");
+    c.make(dir_ / "ZUNKO.$TP");
+    // Twice: the second save meets what the first left.
+    for (int save = 1; save <= 2; ++save) {
+      NewMachine();
+      Run([] {
+        LoadConfig();
+        --ConfigRecord.Credits;
+        ++ScoreTable[0];
+        SaveConfig();
+      });
+    }
+    Bytes cfg = Pattern(53, 1);
+    cfg[29] = static_cast<uint8_t>(cfg[29] - 2);
+    Bytes top = Pattern(100, 101);
+    top[0] = static_cast<uint8_t>(top[0] + 2);
+    EXPECT_EQ(test::ReadBytes(dir_ / "ZUNKO.CFG"), cfg);
+    EXPECT_EQ(test::ReadBytes(dir_ / "ZUNKO.TOP"), top);
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(dir_ / "ZUNKO.$CF")), !c.replaced);
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(dir_ / "ZUNKO.$TP")), !c.replaced);
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      (void)entry;
+      ++entries;
+    }
+    EXPECT_EQ(entries, c.replaced ? 2u : 4u);
+  }
+  EXPECT_EQ(test::ReadBytes(elsewhere / "target"), Bytes{0xEE});
 }
 
 // A score file the program may not write is one it could not rewrite
@@ -171,8 +227,9 @@ TEST_F(ConfigTest, ReadOnlyScoreFileIsNotReplaced) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "ZUNKO.$TP"));
 }
 
-// The transfers borrow heap memory only for the moment.
-TEST_F(ConfigTest, LeavesTheHeapAsItFoundIt) {
+// The transfers go through the procedures' locals, not the heap: the heap
+// is left as it was, and a save works with not a byte of heap free.
+TEST_F(ConfigTest, TakesNoHeapAndSavesWithTheHeapFull) {
   test::WriteBytes(dir_ / "ZUNKO.CFG", Pattern(53, 1));
   test::WriteBytes(dir_ / "ZUNKO.TOP", Pattern(100, 101));
   Run([] {
@@ -184,7 +241,14 @@ TEST_F(ConfigTest, LeavesTheHeapAsItFoundIt) {
     pc::Mark(after);
     EXPECT_EQ(after, before);
     EXPECT_EQ(pc::MemAvail(), free_before);
+    while (pc::MaxAvail() > 0) pc::GetMem(static_cast<uint16_t>(std::min<uint32_t>(pc::MaxAvail(), 0xFFF0)));
+    --ConfigRecord.Credits;
+    SaveConfig();
   });
+  Bytes cfg = Pattern(53, 1);
+  --cfg[29];
+  EXPECT_EQ(test::ReadBytes(dir_ / "ZUNKO.CFG"), cfg);
+  EXPECT_EQ(test::ReadBytes(dir_ / "ZUNKO.TOP"), Pattern(100, 101));
 }
 
 }  // namespace

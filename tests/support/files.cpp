@@ -27,4 +27,13 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
   WriteBytes(path, Bytes(text.begin(), text.end()));
 }
 
+FileSizeLimit::FileSizeLimit(uint64_t bytes) {
+  getrlimit(RLIMIT_FSIZE, &saved_);
+  rlimit limit = saved_;
+  limit.rlim_cur = bytes;
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("cannot limit the file size");
+}
+
+FileSizeLimit::~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
 }  // namespace test

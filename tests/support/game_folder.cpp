@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-constexpr int kDigitHeight = 45;
-constexpr int kGlyphs = 128;
 
 tools::Bitmap Solid(uint16_t width, uint16_t height, uint8_t colour) {
   return {width, height, std::vector<uint8_t>(size_t{width} * height, colour)};
@@ -32,7 +30,7 @@ std::vector<uint8_t> Picture() {
 // A font whose every character is a 6x8 block with a hole, colour 254.
 std::vector<uint8_t> Font() {
   std::vector<tools::Bitmap> frames;
-  for (int c = 0; c < kGlyphs; ++c) {
+  for (int c = 0; c < kFontGlyphs; ++c) {
     tools::Bitmap glyph = Solid(6, 8, 254);
     glyph.pixels[3 * 6 + 2] = 0;
     frames.push_back(glyph);
@@ -40,10 +38,10 @@ std::vector<uint8_t> Font() {
   return tools::WriteFrameSet(frames);
 }
 
-std::vector<uint8_t> Digits(int count) {
+std::vector<uint8_t> Digits(int count, int height) {
   std::vector<tools::Bitmap> images;
   for (int k = 0; k < count; ++k)
-    images.push_back(Solid(static_cast<uint16_t>(DigitWidth(k)), kDigitHeight, DigitColour(k)));
+    images.push_back(Solid(static_cast<uint16_t>(DigitWidth(k)), static_cast<uint16_t>(height), DigitColour(k)));
   return tools::WriteIconSet(images);
 }
 
@@ -102,10 +100,11 @@ std::vector<uint8_t> ScoreBytes() {
 }
 
 void WriteGameFolder(const std::filesystem::path& dir, const GameFolder& game) {
-  tools::PackBank(dir / "zunko.-0", {{"cont3.pcx", Picture()},
-                                     {"zunko1.jft", Font()},
-                                     {"contdig.ico", Digits(game.digits)},
-                                     {"continue.4md", Tune()}});
+  std::vector<tools::BankEntry> entries = {{"cont3.pcx", Picture()},
+                                            {"zunko1.jft", Font()},
+                                            {"contdig.ico", Digits(game.digits, game.digit_height)}};
+  if (game.with_tune) entries.push_back({"continue.4md", Tune()});
+  tools::PackBank(dir / "zunko.-0", entries);
   WriteBytes(dir / "ZUNKO.CFG", ConfigBytes(game));
   if (game.with_top) WriteBytes(dir / "ZUNKO.TOP", ScoreBytes());
 }

@@ -19,14 +19,18 @@ struct GameFolder {
   uint8_t joystick_present = 1;  // as the file says; the run detects its own
   bool with_top = true;
   int digits = 10;  // images in the digit set
+  int digit_height = 45;
+  bool with_tune = true;
 };
 
 // Background pixel (x, y) of the picture: never 0, never a digit colour.
 uint8_t BackgroundPixel(int x, int y);
 // Digit k is a solid block of colour DigitColour(k), DigitWidth(k) pixels
-// wide (narrower for later digits) and 45 rows high.
+// wide (narrower for later digits) and digit_height rows high.
 uint8_t DigitColour(int k);
 int DigitWidth(int k);
+// The font has this many frames, each a 6x8 block.
+inline constexpr int kFontGlyphs = 128;
 // The palette of the picture: 6-bit red, green, blue of colour i.
 void PictureColour(uint8_t i, uint8_t rgb[3]);
 
