@@ -3,10 +3,13 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
+#include "host/apply_event.h"
 #include "host/cont_keys.h"
 #include "host/cont_signals.h"
+#include "host/screenshot.h"
 
 namespace host {
 namespace {
@@ -57,18 +60,30 @@ bool ShowsSomething(const pc::DisplayFrame& frame) {
   return false;
 }
 
+// The pad's buttons as the joystick's buttons 1-4.
+constexpr SDL_GameControllerButton kPadButtons[] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+                                                    SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
+
 uint8_t AxisToStick(int16_t value) { return static_cast<uint8_t>((int32_t{value} + 32768) * 100 / 65535); }
 
 }  // namespace
 
 ContFrontEnd::ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audio, SDL_GameController* pad,
-                           const PsfFont& font, Clock::time_point started)
-    : machine_(machine), video_(video), audio_(audio), pad_(pad), font_(font), started_(started), origin_(started) {
+                           const PsfFont& font, Clock::time_point started, SessionRecord* record)
+    : machine_(machine),
+      video_(video),
+      audio_(audio),
+      pad_(pad),
+      font_(font),
+      started_(started),
+      record_(record),
+      origin_(started) {
   if (pad_) PadChanged();
   display_fd_ = video_ ? video_->ConnectionFd() : -1;
   poll_on_wake_ = pad_ || (video_ && display_fd_ < 0);
-  // A signal may have come while the window and sound were opening.
-  PassOnSignal();
+  // A signal may have come while the window and sound were opening: the
+  // program then ends at its first step, before any sync.
+  if (PassOnSignal()) Deliver(machine_.Now());
 }
 
 pc::Time ContFrontEnd::WallTime() const {
@@ -121,6 +136,10 @@ void ContFrontEnd::StartPacing(pc::Time now) {
 }
 
 void ContFrontEnd::OnSync(pc::Time now) {
+  // What came in since the last sync, whichever callback fetched it,
+  // reaches the machine at a sync, which a replay of the recording meets
+  // at the same machine time.
+  Deliver(now);
   if (PassOnSignal()) return;
   if (starting_) {
     if (now >= kLongestStart) StartPacing(now);
@@ -145,8 +164,13 @@ bool ContFrontEnd::PassOnSignal() {
 }
 
 void ContFrontEnd::RequestClose() {
+  if (close_requested_) return;
   close_requested_ = true;
-  pc::RequestClose(machine_);
+  // It reaches the machine, and the recording, with the rest of the input
+  // at the next sync.
+  ScriptEvent close;
+  close.kind = ScriptEvent::Kind::kClose;
+  hold_.Add(close);
 }
 
 void ContFrontEnd::WaitUntil(pc::Time wall_time) {
@@ -199,13 +223,18 @@ void ContFrontEnd::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION: {
       int16_t x = 0, y = 0;
-      if (video_ && video_->ToMouse(event.motion.x, event.motion.y, x, y)) pc::MoveMouse(machine_, x, y);
+      if (!video_ || !video_->ToMouse(event.motion.x, event.motion.y, x, y)) break;
+      ScriptEvent mouse;
+      mouse.kind = ScriptEvent::Kind::kMouse;
+      mouse.x = x;
+      mouse.y = y;
+      hold_.Add(mouse);
       break;
     }
     case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (pad_) PadChanged();
+      if (pad_) PadEvent(event);
       break;
     default:
       break;
@@ -226,19 +255,62 @@ void ContFrontEnd::Key(const SDL_KeyboardEvent& key) {
     if (down && !key.repeat && video_) video_->ToggleFullScreen();
     return;
   }
+  if (code == SDL_SCANCODE_F12) {
+    if (down && !key.repeat) Screenshot();
+    return;
+  }
   // A repeat is the keyboard's typematic make code, sent again.
-  for (const uint8_t byte : SetOneBytes(code, !down)) pc::PushKeyByte(machine_, byte);
+  ScriptEvent bytes;
+  bytes.kind = ScriptEvent::Kind::kKeyBytes;
+  bytes.bytes = SetOneBytes(code, !down);
+  hold_.Add(std::move(bytes));
 }
 
 void ContFrontEnd::PadChanged() {
-  const uint8_t x = AxisToStick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
-  const uint8_t y = AxisToStick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY));
-  uint8_t buttons = 0;
-  const SDL_GameControllerButton kButtons[] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
-                                               SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
+  pad_state_.kind = ScriptEvent::Kind::kJoy;
+  pad_state_.x = AxisToStick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
+  pad_state_.y = AxisToStick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY));
+  pad_state_.buttons = 0;
   for (int i = 0; i < 4; ++i)
-    if (SDL_GameControllerGetButton(pad_, kButtons[i])) buttons = static_cast<uint8_t>(buttons | 1 << i);
-  pc::SetStick(machine_, x, y, buttons);
+    if (SDL_GameControllerGetButton(pad_, kPadButtons[i]))
+      pad_state_.buttons = static_cast<uint8_t>(pad_state_.buttons | 1 << i);
+  hold_.Add(pad_state_);
+}
+
+// One event at a time: the pad's state read now would miss a button
+// pressed and let go between two looks at the events.
+void ContFrontEnd::PadEvent(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERAXISMOTION) {
+    if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+      pad_state_.x = AxisToStick(event.caxis.value);
+    } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+      pad_state_.y = AxisToStick(event.caxis.value);
+    } else {
+      return;
+    }
+  } else {
+    const auto* button = std::find(std::begin(kPadButtons), std::end(kPadButtons), event.cbutton.button);
+    if (button == std::end(kPadButtons)) return;
+    const auto bit = static_cast<uint8_t>(1 << (button - std::begin(kPadButtons)));
+    pad_state_.buttons =
+        static_cast<uint8_t>(event.cbutton.state == SDL_PRESSED ? pad_state_.buttons | bit : pad_state_.buttons & ~bit);
+  }
+  hold_.Add(pad_state_);
+}
+
+void ContFrontEnd::Deliver(pc::Time now) {
+  for (const ScriptEvent& event : hold_.Release(now, pc::TimerPeriod(machine_))) {
+    ApplyEvent(machine_, event);
+    if (record_) record_->Write(event);
+  }
+}
+
+void ContFrontEnd::Screenshot() {
+  if (const auto file = WriteScreenshot(".", RenderFrame(pc::CurrentFrame(machine_), font_))) {
+    std::fprintf(stderr, "cont: screenshot %s\n", file->filename().c_str());
+  } else {
+    std::fprintf(stderr, "cont: no screenshot written (no free name, or the current directory is not writable)\n");
+  }
 }
 
 }  // namespace host

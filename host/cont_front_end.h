@@ -1,8 +1,9 @@
 // The front end of cont: paces the machine to the wall clock, shows its
 // frames in the window, plays its card through the audio device and hands
 // the keyboard, the first gamepad, the mouse, the window's close button
-// and the end signals to the machine. Runs without a window or sound when
-// either is missing.
+// and the end signals to the machine, through the tap hold-back
+// (tap_hold.h) and into the recording when there is one. Runs without a
+// window or sound when either is missing.
 //
 // Pacing: the machine runs up to kAhead ahead of the wall clock, then the
 // host sleeps until the wall clock has caught up, or until a changed
@@ -19,6 +20,8 @@
 #include "host/cont_audio.h"
 #include "host/cont_video.h"
 #include "host/psf_font.h"
+#include "host/session_record.h"
+#include "host/tap_hold.h"
 #include "pc/front_end.h"
 #include "pc/machine.h"
 
@@ -36,12 +39,13 @@ struct ContStats {
 class ContFrontEnd : public pc::FrontEnd {
  public:
   using Clock = std::chrono::steady_clock;
-  // `video`, `audio` and `pad` may be null: no window, no sound, no pad.
+  // `video`, `audio`, `pad` and `record` may be null: no window, no sound,
+  // no pad, no recording.
   // `started` is when the process started: machine time 0, so the time
   // the window and sound took to open is made up by the program's first
   // steps rather than added to them.
   ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audio, SDL_GameController* pad,
-               const PsfFont& font, Clock::time_point started);
+               const PsfFont& font, Clock::time_point started, SessionRecord* record);
   void OnFrame(const pc::DisplayFrame& frame, pc::Time now) override;
   void OnSamples(const uint8_t* samples, size_t count, uint32_t rate, pc::Time now) override;
   void OnSync(pc::Time now) override;
@@ -69,7 +73,12 @@ class ContFrontEnd : public pc::FrontEnd {
   void RequestClose();
   void Handle(const SDL_Event& event);
   void Key(const SDL_KeyboardEvent& key);
+  // The pad's whole state, read at the start.
   void PadChanged();
+  void PadEvent(const SDL_Event& event);
+  // The input that may reach the machine now does, and is recorded.
+  void Deliver(pc::Time now);
+  void Screenshot();
 
   pc::Machine& machine_;
   VideoOut* video_;
@@ -77,6 +86,9 @@ class ContFrontEnd : public pc::FrontEnd {
   SDL_GameController* pad_;
   const PsfFont& font_;
   Clock::time_point started_;
+  SessionRecord* record_;
+  TapHold hold_;
+  ScriptEvent pad_state_;  // the pad as its events have told it so far
   Clock::time_point origin_;  // the wall clock at machine time 0
   pc::Time next_poll_ = 0;    // wall time
   int display_fd_ = -1;       // readable when the window has events

@@ -1,7 +1,8 @@
 // cont: the continue screen as a player meets it. Run in a game folder
 // with -RUN, it shows the program in an SDL2 window with sound, paced to
-// the wall clock, and exits with the program's exit code. --stats reports
-// the front end's figures on standard error at the end.
+// the wall clock, and exits with the program's exit code. Its own options
+// (cont_options.h) choose the window and sound, report the front end's
+// figures and record the session.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,9 +20,12 @@
 #include "host/card_placement.h"
 #include "host/cont_audio.h"
 #include "host/cont_front_end.h"
+#include "host/cont_options.h"
+#include "host/cont_pad.h"
 #include "host/cont_signals.h"
 #include "host/cont_video.h"
 #include "host/psf_font.h"
+#include "host/session_record.h"
 #include "host/text_screen.h"
 #include "pc/machine.h"
 
@@ -72,28 +76,29 @@ class QuietStderr {
   int saved_;
 };
 
-SDL_GameController* OpenFirstPad() {
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i))
-      if (SDL_GameController* pad = SDL_GameControllerOpen(i)) return pad;
-  // The program looks for a stick only at its start, so a pad plugged in
-  // later is of no use; without the subsystem SDL need not watch for one.
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  return nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool stats = false;
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--stats") {
-      stats = true;
-    } else {
-      args.push_back(arg);
+  constexpr int kBadUsage = 2;
+  host::ContOptions options;
+  std::string error;
+  const char* environment = std::getenv("CONT_OPTIONS");
+  if (!host::ParseContOptions(environment ? environment : "", std::vector<std::string>(argv + 1, argv + argc),
+                              options, error)) {
+    std::fprintf(stderr, "cont: %s\n%s", error.c_str(), host::kContUsage);
+    return kBadUsage;
+  }
+  if (options.help || options.version) {
+    std::fputs(options.help ? host::kContUsage : host::kContVersion, stdout);
+    return 0;
+  }
+  const std::string program_path = argc > 0 ? argv[0] : "cont";
+  std::optional<host::SessionRecord> record;
+  if (options.record) {
+    record.emplace();
+    if (!record->Open(*options.record, program_path, options.args, error)) {
+      std::fprintf(stderr, "cont: cannot write the recording %s (%s)\n", options.record->c_str(), error.c_str());
+      return kBadUsage;
     }
   }
 
@@ -106,13 +111,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cont: %s\n", SDL_GetError());
     return 1;
   }
+  // Over SDL_AUDIODRIVER too: the command line is the later word.
+  if (options.audio_driver)
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.audio_driver->c_str(), SDL_HINT_OVERRIDE);
   std::string video_error, audio_error;
   std::optional<host::VideoOut> video(std::in_place);
   std::optional<host::AudioOut> audio(std::in_place);
   bool have_video = false, have_audio = false;
   {
     const QuietStderr quiet;
-    have_video = video->Open(video_error);
+    have_video = video->Open(options.display, video_error);
     // Told to end meanwhile: the program ends at its first step, and a
     // sound device would only take time to open and close.
     if (host::SignalArrived()) {
@@ -129,7 +137,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", audio_error.c_str());
     audio.reset();
   }
-  SDL_GameController* pad = host::SignalArrived() ? nullptr : OpenFirstPad();
+  SDL_GameController* pad = host::SignalArrived() ? nullptr : host::OpenFirstPad();
 
   auto font = host::PsfFont::LoadDefault();
   if (!font) std::fprintf(stderr, "cont: no 8x16 console font found, text shown blank\n");
@@ -137,15 +145,15 @@ int main(int argc, char** argv) {
 
   pc::MachineConfig config;
   config.directory = std::filesystem::current_path();
-  config.program_path = argc > 0 ? argv[0] : "cont";
-  config.args = args;
+  config.program_path = program_path;
+  config.args = options.args;
   host::PlaceCardFromConfig(config.directory, config);
   pc::Machine machine(config);
   // The program looks for a stick once, at its start.
   if (pad) pc::AttachStick(machine);
 
   host::ContFrontEnd front_end(machine, video ? &*video : nullptr, audio ? &*audio : nullptr, pad,
-                               font ? *font : no_font, kStarted);
+                               font ? *font : no_font, kStarted, record ? &*record : nullptr);
   machine.SetFrontEnd(&front_end);
   const int code = machine.Run(ContinueScreen);
   machine.SetFrontEnd(nullptr);
@@ -153,7 +161,7 @@ int main(int argc, char** argv) {
   if (audio && !front_end.close_requested()) audio->Drain();
 
   if (pc::CurrentFrame(machine).kind == pc::DisplayFrame::Kind::kText) PrintTextScreen(machine);
-  if (stats) {
+  if (options.stats) {
     const host::ContStats& figures = front_end.stats();
     std::fprintf(stderr,
                  "frames shown: %u\naudio underruns: %u\nlargest frame lateness: %.1f ms\nlargest run-ahead: %.1f ms\n"

@@ -62,9 +62,12 @@ class SharpScaler {
   // Sets the sizes; the tables are built again only when they change.
   void Prepare(int source_w, int source_h, int place_w, int place_h) {
     if (source_w == source_w_ && source_h == source_h_ && place_w == place_w_ && place_h == place_h_) return;
+    // A place that is a whole multiple of the source both ways takes each
+    // axis at its own multiple: pixel blocks with nothing blended.
+    const bool whole = place_w % source_w == 0 && place_h % source_h == 0;
     const int factor = SharpFactor(source_w, source_h, place_w, place_h);
-    columns_ = BuildScaleAxis(source_w, factor, place_w);
-    rows_ = BuildScaleAxis(source_h, factor, place_h);
+    columns_ = BuildScaleAxis(source_w, whole ? place_w / source_w : factor, place_w);
+    rows_ = BuildScaleAxis(source_h, whole ? place_h / source_h : factor, place_h);
     wide_.assign(static_cast<size_t>(source_h) * place_w, 0);
     source_w_ = source_w;
     source_h_ = source_h;

@@ -17,7 +17,8 @@ bool IsXrgb(const SDL_Surface& surface) {
 
 }  // namespace
 
-bool VideoOut::Open(std::string& error) {
+bool VideoOut::Open(const DisplayChoices& choices, std::string& error) {
+  choices_ = choices;
   // SDL would otherwise put the window's surface on a GPU texture, which
   // without a GPU means emulating one on the CPU for every frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -33,7 +34,8 @@ bool VideoOut::Open(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  window_ = SDL_CreateWindow("cont", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+  window_ = SDL_CreateWindow("cont", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, choices.WindowWidth(),
+                             choices.WindowHeight(),
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_ || !SDL_GetWindowSurface(window_)) {
     error = SDL_GetError();
@@ -42,6 +44,7 @@ bool VideoOut::Open(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  if (choices.fullscreen) SetFullScreen(true);
   // Black until the program shows something.
   Resize(kGraphicsWidth, kGraphicsHeight);
   Redraw();
@@ -81,17 +84,9 @@ void VideoOut::Show(const RgbImage& image) {
   Redraw();
 }
 
-// The largest 4:3 rectangle in the middle of a window of this many pixels.
 SDL_Rect VideoOut::Place(int width, int height) const {
-  SDL_Rect place{0, 0, width, height};
-  if (width * 3 > height * 4) {
-    place.w = height * 4 / 3;
-  } else {
-    place.h = width * 3 / 4;
-  }
-  place.x = (width - place.w) / 2;
-  place.y = (height - place.h) / 2;
-  return place;
+  const Placement place = PlacePicture(width, height, source_w_, source_h_, choices_.aspect, choices_.whole);
+  return {place.x, place.y, place.w, place.h};
 }
 
 void VideoOut::Redraw() {
@@ -131,9 +126,30 @@ void VideoOut::Redraw() {
 }
 
 void VideoOut::ToggleFullScreen() {
+  if (window_) SetFullScreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+}
+
+void VideoOut::SetFullScreen(bool on) {
   if (!window_) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    // Full screen is asked of the window manager; where there is none (a
+    // cabinet running X with nothing but the game) nobody answers, so the
+    // window first covers the display itself, without a frame.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
   Redraw();
 }
 

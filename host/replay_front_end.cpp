@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "host/apply_event.h"
 #include "host/png_writer.h"
 #include "host/text_screen.h"
 #include "host/wav_writer.h"
@@ -57,25 +58,8 @@ void ReplayFrontEnd::OnSamples(const uint8_t* samples, size_t count, uint32_t ra
 
 void ReplayFrontEnd::OnSync(pc::Time now) {
   for (; next_event_ < script_.events.size() && script_.events[next_event_].time <= now; ++next_event_)
-    Apply(script_.events[next_event_]);
+    ApplyEvent(machine_, script_.events[next_event_]);
   if (now >= options_.time_limit) throw TimeLimitReached{};
-}
-
-void ReplayFrontEnd::Apply(const ScriptEvent& event) {
-  switch (event.kind) {
-    case ScriptEvent::Kind::kKeyBytes:
-      for (const uint8_t byte : event.bytes) pc::PushKeyByte(machine_, byte);
-      break;
-    case ScriptEvent::Kind::kJoy:
-      pc::SetStick(machine_, static_cast<uint8_t>(event.x), static_cast<uint8_t>(event.y), event.buttons);
-      break;
-    case ScriptEvent::Kind::kMouse:
-      pc::MoveMouse(machine_, event.x, event.y);
-      break;
-    case ScriptEvent::Kind::kClose:
-      pc::RequestClose(machine_);
-      break;
-  }
 }
 
 bool ReplayFrontEnd::WriteFrame(const RgbImage& image, pc::Time now) {

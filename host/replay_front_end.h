@@ -31,7 +31,6 @@ class ReplayFrontEnd : public pc::FrontEnd {
   bool Finish();
 
  private:
-  void Apply(const ScriptEvent& event);
   bool WriteFrame(const RgbImage& image, pc::Time now);
   bool WriteShot(const Shot& shot, const RgbImage& image);
   bool WriteText();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 #include "host/replay_time.h"
@@ -109,6 +110,30 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
   std::stable_sort(script.events.begin(), script.events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
   return true;
+}
+
+std::string FormatScriptEvent(const ScriptEvent& event) {
+  std::string line = FormatExactSeconds(event.time) + ' ';
+  switch (event.kind) {
+    case ScriptEvent::Kind::kKeyBytes: {
+      const uint8_t last = event.bytes.empty() ? 0 : event.bytes.back();
+      char code[8];
+      std::snprintf(code, sizeof code, "%s%02x", event.bytes.size() > 1 ? "e0" : "", last & ~kReleaseBit & 0xFF);
+      line += (last & kReleaseBit) ? "key up " : "key down ";
+      line += code;
+      break;
+    }
+    case ScriptEvent::Kind::kJoy:
+      line += "joy " + std::to_string(event.x) + ' ' + std::to_string(event.y) + ' ' + std::to_string(event.buttons);
+      break;
+    case ScriptEvent::Kind::kMouse:
+      line += "mouse " + std::to_string(event.x) + ' ' + std::to_string(event.y);
+      break;
+    case ScriptEvent::Kind::kClose:
+      line += "close";
+      break;
+  }
+  return line;
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 // The timed input of a cont-replay run: one event a line,
-// "<seconds> <event>", '#' starting a comment.
+// "<seconds> <event>", '#' starting a comment. cont --record writes it,
+// cont-replay --script reads it.
 #pragma once
 
 #include <cstdint>
@@ -28,5 +29,9 @@ struct Script {
 // Parses the whole text of a script. On a bad line returns false with
 // `error` naming the line and what is wrong with it.
 bool ParseScript(const std::string& text, Script& script, std::string& error);
+
+// One event as a line of a script, without the line end; ParseScript reads
+// it back as the same event at the same time.
+std::string FormatScriptEvent(const ScriptEvent& event);
 
 }  // namespace host

@@ -36,4 +36,15 @@ std::string FormatSeconds(pc::Time t) {
   return text;
 }
 
+std::string FormatExactSeconds(pc::Time t) {
+  std::string text = std::to_string(t / pc::kSecond);
+  if (const pc::Time fraction = t % pc::kSecond; fraction != 0) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, ".%09lld", static_cast<long long>(fraction));
+    text += digits;
+    while (text.back() == '0') text.pop_back();
+  }
+  return text;
+}
+
 }  // namespace host

@@ -14,5 +14,8 @@ namespace host {
 std::optional<pc::Time> ParseSeconds(std::string_view text);
 // Seconds with three decimals, cut (not rounded): "21.734".
 std::string FormatSeconds(pc::Time t);
+// Seconds with as many decimals as the time needs, at most nine: what
+// ParseSeconds reads back as the same time ("3", "0.0185176").
+std::string FormatExactSeconds(pc::Time t);
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include "pc/memory.h"
 #include "pc/mouse_driver.h"
 #include "pc/pc.h"
+#include "pc/pit.h"
 
 namespace pc {
 
@@ -21,5 +22,8 @@ void MoveMouse(Machine& machine, int16_t x, int16_t y) { machine.mouse().Move(x,
 void RequestClose(Machine& machine) { machine.RequestClose(); }
 DisplayFrame CurrentFrame(Machine& machine) { return machine.CurrentFrame(); }
 const uint8_t* TextScreen(Machine& machine) { return &machine.memory().At(kTextSeg, 0); }
+Time TimerPeriod(Machine& machine) {
+  return static_cast<Time>(uint64_t{machine.pit().divisor()} * kSecond / Pit::kInputHz);
+}
 
 }  // namespace pc

@@ -70,5 +70,8 @@ void RequestClose(Machine& machine);
 // and the 80x25 cells (character, attribute) of the text screen.
 DisplayFrame CurrentFrame(Machine& machine);
 const uint8_t* TextScreen(Machine& machine);
+// One period of the timer interrupt as the program has set it (the BIOS's
+// 54.9 ms until it does): how often the program looks at its input.
+Time TimerPeriod(Machine& machine);
 
 }  // namespace pc

@@ -80,6 +80,17 @@ TEST(Machine, TheFrontEndIsSyncedAtEveryWholeMillisecond) {
   }
 }
 
+// The front ends hold a quick release back by one tick of the timer as
+// the program has set it.
+TEST(Machine, TimerPeriodFollowsTheProgrammedDivisor) {
+  Machine m;
+  EXPECT_EQ(TimerPeriod(m), 54'925'401);  // the BIOS's 65536
+  OutPort(0x43, 0x36);
+  OutPort(0x40, 0x4F);  // 22095: the 54 Hz of the program
+  OutPort(0x40, 0x56);
+  EXPECT_EQ(TimerPeriod(m), 18'517'711);
+}
+
 TEST(Machine, FramesComeAtRetraceAndTheirGenerationTracksChanges) {
   Machine m;
   Recorder front_end;

@@ -13,6 +13,7 @@
 namespace test {
 
 std::filesystem::path ReplayBinary() { return std::filesystem::path(CONT_BINARY_DIR) / "host" / "cont-replay"; }
+std::filesystem::path ContBinary() { return std::filesystem::path(CONT_BINARY_DIR) / "host" / "cont"; }
 
 ReplayResult RunReplay(const std::filesystem::path& directory, const std::vector<std::string>& args,
                        const std::string& script) {
@@ -28,13 +29,26 @@ ReplayResult RunReplay(const std::filesystem::path& directory, const std::vector
 }
 
 ReplayResult RunBinary(const std::filesystem::path& binary, const std::filesystem::path& directory,
-                       const std::vector<std::string>& args) {
+                       const std::vector<std::string>& args, const std::vector<std::string>& environment) {
   TempDir own;
   std::vector<std::string> argv{binary.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> c_argv;
   for (std::string& a : argv) c_argv.push_back(a.data());
   c_argv.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& set : environment) replaced = replaced || set.substr(0, set.find('=') + 1) == name;
+    if (!replaced) env.push_back(entry);
+  }
+  for (const std::string& set : environment)
+    if (set.back() != '=') env.push_back(set);
+  std::vector<char*> c_env;
+  for (std::string& e : env) c_env.push_back(e.data());
+  c_env.push_back(nullptr);
   const std::string out_path = (own / "stdout").string();
   const std::string err_path = (own / "stderr").string();
 
@@ -48,7 +62,7 @@ ReplayResult RunBinary(const std::filesystem::path& binary, const std::filesyste
     if (out < 0 || err < 0 || in < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || dup2(in, 0) < 0 ||
         chdir(directory.c_str()) != 0)
       _exit(127);
-    execv(c_argv[0], c_argv.data());
+    execve(c_argv[0], c_argv.data(), c_env.data());
     _exit(127);
   }
   int status = 0;

@@ -1,5 +1,6 @@
-// Runs cont-replay as a child process in a game folder, the way a user or
-// the launching game would, and captures what it did.
+// Runs cont-replay (or another built program) as a child process in a game
+// folder, the way a user or the launching game would, and captures what it
+// did.
 #pragma once
 
 #include <filesystem>
@@ -14,8 +15,9 @@ struct ReplayResult {
   std::string err;     // standard error
 };
 
-// The built cont-replay.
+// The built cont-replay and cont.
 std::filesystem::path ReplayBinary();
+std::filesystem::path ContBinary();
 
 // Runs cont-replay in `directory` with `args` (its options, then "--" and
 // the program's arguments as the caller writes them). A non-empty `script`
@@ -24,9 +26,11 @@ std::filesystem::path ReplayBinary();
 ReplayResult RunReplay(const std::filesystem::path& directory, const std::vector<std::string>& args,
                        const std::string& script = "");
 
-// Runs `binary` (any built program: banktool, make-demo) in `directory`
-// with `args`, standard input from /dev/null, and captures the same.
+// Runs `binary` (any built program: banktool, make-demo, cont) in
+// `directory` with `args`, standard input from /dev/null, and captures the
+// same. `environment` ("NAME=VALUE", or "NAME=" for none) goes over the
+// test's own.
 ReplayResult RunBinary(const std::filesystem::path& binary, const std::filesystem::path& directory,
-                       const std::vector<std::string>& args);
+                       const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
 }  // namespace test

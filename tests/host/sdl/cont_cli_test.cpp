@@ -1,0 +1,54 @@
+// cont's command line as a user or a launching game meets it: --help and
+// --version answer and end, a bad option is named and nothing starts, and
+// CONT_OPTIONS counts as options too. No display is needed for any.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/cont_options.h"
+#include "tests/support/files.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/replay_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Answer {
+  std::vector<std::string> args;
+  std::string environment;  // CONT_OPTIONS
+  int code;
+  std::string out, err;
+};
+
+TEST(ContCliTest, AnswersAndRefusalsStartNothing) {
+  const std::string usage = host::kContUsage;
+  const Answer answers[] = {
+      {{"--help", "-RUN"}, "", 0, usage, ""},
+      {{"--version"}, "", 0, host::kContVersion, ""},
+      {{"-RUN"}, "--version --fullscreen", 0, host::kContVersion, ""},
+      {{"-RUN", "--bogus"}, "", 2, "", "cont: unknown option --bogus\n" + usage},
+      {{"--scale", "0", "-RUN"}, "", 2, "", "cont: option --scale needs N from 1 to 51, not '0'\n" + usage},
+      {{"-RUN"}, "--fullscreen --bogus", 2, "", "cont: unknown option --bogus (in CONT_OPTIONS)\n" + usage},
+      {{"--record", "/nonexistent/dir/s.txt", "-RUN"}, "", 2, "",
+       "cont: cannot write the recording /nonexistent/dir/s.txt (No such file or directory)\n"},
+  };
+  for (const Answer& a : answers) {
+    test::TempDir dir;
+    test::WriteGameFolder(dir.path());
+    const test::Bytes config = test::ReadBytes(dir / "ZUNKO.CFG");
+    std::vector<std::string> args = a.args;
+    args.insert(args.begin(), {"--record", (dir / "session.txt").string()});
+    const auto result = test::RunBinary(test::ContBinary(), dir.path(), args,
+                                       {"CONT_OPTIONS=" + a.environment, "DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+    const std::string what = testing::PrintToString(a.args) + " CONT_OPTIONS=" + a.environment;
+    EXPECT_EQ(result.exit_code, a.code) << what;
+    EXPECT_EQ(result.out, a.out) << what;
+    EXPECT_EQ(result.err, a.err) << what;
+    // Nothing started: no recording begun, the settings untouched.
+    EXPECT_FALSE(std::filesystem::exists(dir / "session.txt")) << what;
+    EXPECT_EQ(test::ReadBytes(dir / "ZUNKO.CFG"), config) << what;
+  }
+}
+
+}  // namespace
