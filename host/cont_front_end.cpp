@@ -81,8 +81,9 @@ ContFrontEnd::ContFrontEnd(pc::Machine& machine, VideoOut* video, AudioOut* audi
   if (pad_) PadChanged();
   display_fd_ = video_ ? video_->ConnectionFd() : -1;
   poll_on_wake_ = pad_ || (video_ && display_fd_ < 0);
-  // A signal may have come while the window and sound were opening.
-  PassOnSignal();
+  // A signal may have come while the window and sound were opening: the
+  // program then ends at its first step, before any sync.
+  if (PassOnSignal()) Deliver(machine_.Now());
 }
 
 pc::Time ContFrontEnd::WallTime() const {
