@@ -120,11 +120,17 @@ int main(int argc, char** argv) {
   bool have_video = false, have_audio = false;
   {
     const QuietStderr quiet;
-    have_video = video->Open(options.display, video_error);
-    // Told to end meanwhile: the program ends at its first step, and a
-    // sound device would only take time to open and close.
+    // Told to end already, or meanwhile: the program ends at its first
+    // step, and a window or a sound device would only take time to open
+    // and close.
+    const char* const told_to_end = "the program was told to end";
     if (host::SignalArrived()) {
-      audio_error = "the program was told to end";
+      video_error = told_to_end;
+    } else {
+      have_video = video->Open(options.display, video_error);
+    }
+    if (host::SignalArrived()) {
+      audio_error = told_to_end;
     } else {
       have_audio = audio->Open(audio_error);
     }
