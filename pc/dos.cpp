@@ -146,7 +146,11 @@ uint16_t Dos::Create(const std::string& name, uint16_t& handle) {
   if (!free_handle) return kDosNoHandle;
   const std::string path = (directory_ / (found.empty() ? name : found)).string();
   if (const uint16_t error = CheckWritable(path)) return error;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // DOS truncates a file it creates over. Here the old name goes first and
+  // a new file takes it, so that a name hard-linked to a file elsewhere is
+  // never written through: the other file keeps its contents.
+  if (!found.empty() && unlink(path.c_str()) != 0) return ErrorOf(errno);
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return ErrorOf(errno);
   return NewHandle(fd, handle);
 }
@@ -216,12 +220,20 @@ uint16_t Dos::Seek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& pos
   return 0;
 }
 
+uint16_t Dos::Commit(uint16_t handle) {
+  int* fd = Slot(handle);
+  if (!fd) return kDosBadHandle;
+  return fsync(*fd) == 0 ? 0 : kDosAccessDenied;
+}
+
 uint16_t Dos::Close(uint16_t handle) {
   int* fd = Slot(handle);
   if (!fd) return kDosBadHandle;
-  close(*fd);
+  // The handle is free either way; a failed close is a write that may not
+  // have reached the file.
+  const int closed = close(*fd);
   *fd = -1;
-  return 0;
+  return closed == 0 ? 0 : kDosAccessDenied;
 }
 
 uint16_t Dos::Delete(const std::string& name) {
@@ -295,6 +307,7 @@ uint16_t DosSeek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& posit
   return Machine::Current().dos().Seek(handle, from, offset, position);
 }
 
+uint16_t DosCommit(uint16_t handle) { return Machine::Current().dos().Commit(handle); }
 uint16_t DosClose(uint16_t handle) { return Machine::Current().dos().Close(handle); }
 
 uint16_t DosDelete(const std::string& name) { return Machine::Current().dos().Delete(name); }

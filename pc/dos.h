@@ -32,6 +32,7 @@ class Dos {
   uint16_t Read(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t& done);
   uint16_t Write(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t& done);
   uint16_t Seek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& position);
+  uint16_t Commit(uint16_t handle);
   uint16_t Close(uint16_t handle);
   uint16_t Delete(const std::string& name);
   uint16_t SetAttributes(const std::string& name, uint8_t attributes);

@@ -134,6 +134,10 @@ uint16_t DosCreate(const std::string& name, uint16_t& handle);
 uint16_t DosRead(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t& done);
 uint16_t DosWrite(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t& done);
 uint16_t DosSeek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& position);
+// Commits a file (int 21h AH=68h): its data is on the disk when the call
+// returns, so a rename after it cannot leave an empty file behind a power
+// loss.
+uint16_t DosCommit(uint16_t handle);
 uint16_t DosClose(uint16_t handle);
 uint16_t DosDelete(const std::string& name);
 // Sets a file's attributes (int 21h AX=4301h). Only the read-only bit has

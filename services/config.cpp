@@ -54,9 +54,9 @@ const char* CreateTemporary(const char* const* names) {
 // Writes `count` bytes as the whole new contents of `name`. The data goes
 // to a temporary file in the same directory first and replaces the old
 // file by a rename only when all of it was written, so a failed or
-// interrupted save leaves the old file or the new one, never a torn or
-// empty one. As a create over it would, the rename refuses a read-only old
-// file. Failures are not reported: the caller ends with the same exit code
+// interrupted save (a crash, a kill, a power loss) leaves the old file or
+// the new one, never a torn or empty one. As a create over it would, the
+// rename refuses a read-only old file. Failures are not reported: the caller ends with the same exit code
 // either way.
 void WriteWhole(const char* name, const char* const* temp_names, const void* src, uint16_t count) {
   const char* temp_name = CreateTemporary(temp_names);
@@ -68,6 +68,8 @@ void WriteWhole(const char* name, const char* const* temp_names, const void* src
     uint16_t done = 0;
     written = pc::DosWrite(ConfigFile, buffer.ptr(), count, done) == 0 && done == count;
   }
+  // On the disk before the rename makes it the file.
+  written = written && pc::DosCommit(ConfigFile) == 0;
   written = pc::DosClose(ConfigFile) == 0 && written;
   if (!written || pc::DosRename(temp_name, name) != 0) pc::DosDelete(temp_name);
 }

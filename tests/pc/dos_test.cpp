@@ -58,7 +58,9 @@ TEST_F(DosTest, CreateWriteSeekReadRoundTripThroughTheArena) {
   EXPECT_EQ(position, 4u);
   EXPECT_EQ(DosSeek(handle, SeekFrom::kStart, -1, position), Dos::kSeekError);
   ASSERT_EQ(DosWrite(handle, FarPtr{0x3000, 0}, 0, done), 0);  // cuts the file here
+  ASSERT_EQ(DosCommit(handle), 0);
   ASSERT_EQ(DosClose(handle), 0);
+  EXPECT_EQ(DosCommit(handle), kDosBadHandle);
   EXPECT_EQ(test::ReadText(Path("New.Dat")), "0123");
   EXPECT_EQ(Listing(), std::vector<std::string>{"New.Dat"});  // the name as given
 }
@@ -196,6 +198,14 @@ TEST_F(DosTest, CreatingOrDeletingNeverFollowsALink) {
   EXPECT_EQ(test::ReadText(elsewhere / "target"), "outside");
   EXPECT_FALSE(fs::exists(elsewhere / "absent"));
   EXPECT_TRUE(fs::is_symlink(Path("LINK")));
+  // A name that is a second hard link of a file elsewhere is created anew.
+  test::WriteText(elsewhere / "shared", "outside");
+  fs::create_hard_link(elsewhere / "shared", Path("HARD"));
+  ASSERT_EQ(DosCreate("hard", handle), 0);
+  EXPECT_EQ(DosClose(handle), 0);
+  EXPECT_EQ(test::ReadText(elsewhere / "shared"), "outside");
+  EXPECT_EQ(fs::file_size(Path("HARD")), 0u);
+  EXPECT_EQ(fs::hard_link_count(elsewhere / "shared"), 1u);
 }
 
 TEST_F(DosTest, RenameReplacesAnExistingFileUnderItsOwnName) {

@@ -175,6 +175,13 @@ TEST_F(ConfigTest, StaleTemporaryNeverStopsTheSave) {
          test::WriteBytes(elsewhere / "target", {0xEE});
          std::filesystem::create_symlink(elsewhere / "target", p);
        }, false},
+      // A second name of a file elsewhere: the name is replaced, the file
+      // it shares is not written through.
+      {"hard link", [&](const auto& p) {
+         const auto shared = elsewhere / ("shared" + p.extension().string());
+         test::WriteBytes(shared, {0xEE});
+         std::filesystem::create_hard_link(shared, p);
+       }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,6 +216,8 @@ TEST_F(ConfigTest, StaleTemporaryNeverStopsTheSave) {
     EXPECT_EQ(entries, c.replaced ? 2u : 4u);
   }
   EXPECT_EQ(test::ReadBytes(elsewhere / "target"), Bytes{0xEE});
+  EXPECT_EQ(test::ReadBytes(elsewhere / "shared.$CF"), Bytes{0xEE});
+  EXPECT_EQ(test::ReadBytes(elsewhere / "shared.$TP"), Bytes{0xEE});
 }
 
 // A score file the program may not write is one it could not rewrite
