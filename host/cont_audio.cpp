@@ -1,6 +1,7 @@
 #include "host/cont_audio.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "host/cont_signals.h"
@@ -71,7 +72,10 @@ void AudioOut::Play(const uint8_t* samples, std::size_t count, uint32_t rate, pc
   if (rate != static_cast<uint32_t>(spec_.freq)) {
     std::string error;
     Close();
-    if (!OpenAt(rate, error)) return;
+    if (!OpenAt(rate, error)) {
+      std::fprintf(stderr, "cont: no audio device at %u Hz (%s), running without sound\n", rate, error.c_str());
+      return;
+    }
   }
   // The ring ran dry while the card was playing on without a pause: the
   // device missed samples that were due.

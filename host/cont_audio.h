@@ -44,7 +44,9 @@ class AudioOut {
   unsigned underruns() const { return underruns_; }
   int device_samples() const { return spec_.samples; }
   int device_rate() const { return spec_.freq; }
-  // From the card to the speaker: the device's buffer and the queue.
+  // From the card to the speaker: the device's buffer and the queue the
+  // playing starts with. The machine's run-ahead of the wall clock (at most
+  // about 20 ms) may add to the queue between two wakeups.
   int latency_ms() const;
 
  private:

@@ -8,8 +8,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint16_t kPicCommand = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
 constexpr uint16_t kKeyboardData = 0x60;
 constexpr uint16_t kSystemControl = 0x61;
 constexpr uint32_t kTicksPerDay = 0x1800B0;
@@ -44,7 +42,7 @@ uint8_t AsciiOf(uint8_t scan, uint8_t shift) {
   return static_cast<uint8_t>(c);
 }
 
-void EndOfInterrupt() { OutPort(kPicCommand, kEndOfInterrupt); }
+void EndOfInterrupt() { OutPort(kPicCommandPort, kPicEndOfInterrupt); }
 
 }  // namespace
 

@@ -95,6 +95,7 @@ void SoundBlaster::Command(uint8_t value) {
       case 0x40:
         time_constant_ = args_[0];
         have_time_constant_ = true;
+        Reschedule();  // a block under way ends at the new rate
         break;
       case 0x14:
         StartBlock(static_cast<uint16_t>(args_[0] | (args_[1] << 8)));
