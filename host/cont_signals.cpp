@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <initializer_list>
 
 namespace host {
@@ -13,10 +14,30 @@ namespace {
 volatile std::sig_atomic_t signal_arrived = 0;
 int wake_pipe[2] = {-1, -1};
 
+// The first signal is acted on within a fraction of this; a signal that
+// finds the first still waiting after it means the host is stuck in a
+// window system or sound server call.
+constexpr long kStuckSeconds = 1;
+struct timespec first_signal = {};
+
 // Only async-signal-safe steps: a flag and one byte down the pipe (full
-// or not, it is readable).
-void NoteSignal(int) {
+// or not, it is readable). A signal that finds the host stuck ends the
+// process at once, as it would without our handler; signals that merely
+// come close together end it through the program. The files are safe
+// either way: a close never saves, and a save is a rename.
+void NoteSignal(int signal) {
   const int saved_errno = errno;
+  struct timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (signal_arrived) {
+    if (now.tv_sec - first_signal.tv_sec > kStuckSeconds) {
+      std::signal(signal, SIG_DFL);
+      std::raise(signal);
+    }
+    errno = saved_errno;
+    return;
+  }
+  first_signal = now;
   signal_arrived = 1;
   if (wake_pipe[1] >= 0) {
     const char byte = 1;
