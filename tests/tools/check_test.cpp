@@ -76,6 +76,9 @@ TEST(CheckTest, EachFaultIsNamed) {
        "CONTDIG.ICO image 9 (181x20) drawn at (140, 50) passes the screen's edge and is cut"},
       {"a font without S", [](const fs::path& d) { ChangeImages(d, "ZUNKO1.JFT", [](auto& images) { images.resize('S'); }); },
        "ZUNKO1.JFT has no frame for 'T' 'S': the credits line leaves them out"},
+      {"a font frame no segment block holds", [](const fs::path& d) {
+         ChangeImages(d, "ZUNKO1.JFT", [](auto& images) { images[0] = Block(16, 4095); });  // a 65,524-byte record
+       }, "ZUNKO1.JFT: image 0 (16x4095) is larger than the loader can hold: the program ends with \"error allocating memory for frames\" (exit code 255)"},
       {"a refused module", [](const fs::path& d) {
          ChangeBank(d, [](Entries& e) { kit::EntryData(e, "CONTINUE.4MD")[950] = 0; });
        }, "CONTINUE.4MD: song length 0 (the loader plays 1 to 128 positions): the program ends with \"Aborted: (255) Damaged entry in bank: CONTINUE.4MD\""},

@@ -80,9 +80,17 @@ std::vector<uint8_t> CheckSettings(const fs::path& dir, Problems& problems) {
 }
 
 void CheckFont(const std::vector<uint8_t>& data, uint8_t credits, Problems& problems) {
+  // A record above 16 bits is damage; one that fits 16 bits but no segment
+  // block is refused by the heap, with the loader's own memory error.
+  const tools::ImageSet whole = tools::ReadImageSet(data, tools::kMaxFrames, tools::kMaxImageRecord);
+  if (!whole.fault.empty()) {
+    problems.push_back(std::string(kFontEntry) + ": " + whole.fault + ": " + Abort("Damaged entry in bank: ZUNKO1.JFT"));
+    return;
+  }
   const tools::ImageSet font = tools::ReadImageSet(data, tools::kMaxFrames, tools::kMaxFrameRecord);
   if (!font.fault.empty()) {
-    problems.push_back(std::string(kFontEntry) + ": " + font.fault + ": " + Abort("Damaged entry in bank: ZUNKO1.JFT"));
+    problems.push_back(std::string(kFontEntry) + ": " + font.fault +
+                       ": the program ends with \"error allocating memory for frames\" (exit code 255)");
     return;
   }
   std::string missing;
