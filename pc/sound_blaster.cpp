@@ -1,8 +1,9 @@
 // Sound Blaster DSP (offset = port - base), version 2.01:
 //
 //   off  R/W  register
-//   06h  W    reset: 1 raises the reset line, 0 drops it; about 100 us
-//             later the DSP answers AAh at the read data port
+//   06h  W    reset: 1 raises the reset line, 0 drops it; held high for
+//             at least 3 us, about 100 us later the DSP answers AAh at
+//             the read data port
 //   0Ah  R    read data (reset answer, version bytes)
 //   0Ch  W    command or data byte
 //        R    bit 7: busy, the DSP is not ready for the next byte
@@ -66,6 +67,7 @@ void SoundBlaster::Write(uint16_t offset, uint8_t value) {
   if (offset == 0x06) {
     if (value & 1) {
       // The reset aborts whatever the DSP was doing.
+      if (!reset_high_) reset_raised_ = now_;
       reset_high_ = true;
       reset_answer_ = kNever;
       read_data_.clear();
@@ -75,8 +77,10 @@ void SoundBlaster::Write(uint16_t offset, uint8_t value) {
       irq_line_ = false;
     } else if (reset_high_) {
       reset_high_ = false;
-      reset_answer_ = now_ + kResetTime;
-      Reschedule();
+      if (now_ - reset_raised_ >= kResetPulse) {
+        reset_answer_ = now_ + kResetTime;
+        Reschedule();
+      }
     }
     return;
   }

@@ -30,8 +30,11 @@ class SoundBlaster : public TimedDevice {
   bool speaker_on() const;
   bool playing() const;    // a DMA block is under way (not halted)
 
-  // The DSP answers a reset this long after the reset line falls.
+  // The DSP answers a reset this long after the reset line falls, when
+  // the line was high for at least kResetPulse; a shorter pulse resets
+  // nothing and is never answered.
   static constexpr Time kResetTime = 100 * kMicrosecond;
+  static constexpr Time kResetPulse = 3 * kMicrosecond;
   // The write port reads busy this long after each write.
   static constexpr Time kBusyTime = 3 * kMicrosecond;
 
@@ -49,6 +52,7 @@ class SoundBlaster : public TimedDevice {
   Time now_ = 0;  // what the DSP has played up to
   // Reset line and its answer.
   bool reset_high_ = false;
+  Time reset_raised_ = 0;
   Time reset_answer_ = kNever;
   std::deque<uint8_t> read_data_;  // bytes waiting at the read data port
   uint8_t last_read_ = 0xFF;       // what the read data port repeats when empty

@@ -186,6 +186,7 @@ TEST(Machine, TheCardPlaysFromTheArenaRaisesItsLineAndHandsOverItsSamples) {
   CopyToArena(block.data(), FarPtr{0x2000, 0}, 160);
   const int code = test::RunProgram(m, [] {
     OutPort(0x246, 1);
+    for (int i = 0; i < 3; ++i) InPort(0x24C);  // the line high for 3 us
     OutPort(0x246, 0);
     while (InPort(0x24A) != 0xAA) {
     }

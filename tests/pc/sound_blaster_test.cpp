@@ -76,6 +76,17 @@ TEST_F(SoundBlasterTest, ResetAnswersAAhAfter100Microseconds) {
   EXPECT_EQ(sb.Read(kAvailable) & 0x80, 0);
 }
 
+// The line must stay high for 3 us; a shorter pulse resets nothing.
+TEST_F(SoundBlasterTest, AResetPulseShorterThan3MicrosecondsIsNeverAnswered) {
+  At(now);
+  sb.Write(kReset, 1);
+  At(now + 2 * kMicrosecond);
+  sb.Write(kReset, 0);
+  EXPECT_EQ(sb.NextEvent(), kNever);
+  At(now + 1 * kMillisecond);
+  EXPECT_EQ(sb.Read(kAvailable) & 0x80, 0);
+}
+
 TEST_F(SoundBlasterTest, WritePortIsBusyForAFewMicrosecondsAfterEachWrite) {
   At(now);
   EXPECT_EQ(sb.Read(kWrite) & 0x80, 0);
