@@ -1,10 +1,10 @@
 #include "host/cont_keys.h"
 
+#include "host/scan_code.h"
+
 namespace host {
 namespace {
 
-constexpr uint8_t kExtended = 0xE0;
-constexpr uint8_t kRelease = 0x80;
 
 struct KeyCode {
   SDL_Scancode key;
@@ -74,8 +74,8 @@ std::vector<uint8_t> SetOneBytes(SDL_Scancode key, bool release) {
   for (const KeyCode& k : kKeys) {
     if (k.key != key) continue;
     std::vector<uint8_t> bytes;
-    if (k.extended) bytes.push_back(kExtended);
-    bytes.push_back(release ? static_cast<uint8_t>(k.code | kRelease) : k.code);
+    if (k.extended) bytes.push_back(kScanExtended);
+    bytes.push_back(release ? static_cast<uint8_t>(k.code | kScanRelease) : k.code);
     return bytes;
   }
   return {};

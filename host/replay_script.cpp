@@ -6,13 +6,12 @@
 #include <sstream>
 
 #include "host/replay_time.h"
+#include "host/scan_code.h"
 
 namespace host {
 
 namespace {
 
-constexpr uint8_t kExtendedPrefix = 0xE0;
-constexpr uint8_t kReleaseBit = 0x80;
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line.substr(0, line.find('#')));
@@ -37,12 +36,12 @@ bool ScanCode(const std::string& word, bool down, std::vector<uint8_t>& bytes) {
   uint16_t code = 0;
   if (word.size() == 4) {
     if (!Number(word, 16, code, 0xE001, 0xE07F)) return false;
-    bytes.push_back(kExtendedPrefix);
+    bytes.push_back(kScanExtended);
   } else if (word.size() > 2 || !Number(word, 16, code, 0x01, 0x7F)) {
     return false;
   }
   const auto make = static_cast<uint8_t>(code & 0xFF);
-  bytes.push_back(down ? make : static_cast<uint8_t>(make | kReleaseBit));
+  bytes.push_back(down ? make : static_cast<uint8_t>(make | kScanRelease));
   return true;
 }
 
@@ -116,10 +115,9 @@ std::string FormatScriptEvent(const ScriptEvent& event) {
   std::string line = FormatExactSeconds(event.time) + ' ';
   switch (event.kind) {
     case ScriptEvent::Kind::kKeyBytes: {
-      const uint8_t last = event.bytes.empty() ? 0 : event.bytes.back();
       char code[8];
-      std::snprintf(code, sizeof code, "%s%02x", event.bytes.size() > 1 ? "e0" : "", last & ~kReleaseBit & 0xFF);
-      line += (last & kReleaseBit) ? "key up " : "key down ";
+      std::snprintf(code, sizeof code, "%02x", ScanKey(event.bytes));
+      line += ScanIsRelease(event.bytes) ? "key up " : "key down ";
       line += code;
       break;
     }

@@ -2,20 +2,9 @@
 
 #include <set>
 
+#include "host/scan_code.h"
+
 namespace host {
-namespace {
-
-constexpr uint8_t kReleaseBit = 0x80;
-
-// The key a scan code is of: its make code, with the E0 prefix.
-uint16_t KeyOf(const ScriptEvent& event) {
-  const auto code = static_cast<uint16_t>(event.bytes.back() & ~kReleaseBit & 0xFF);
-  return event.bytes.size() > 1 ? static_cast<uint16_t>(0xE000 | code) : code;
-}
-
-bool IsRelease(const ScriptEvent& event) { return (event.bytes.back() & kReleaseBit) != 0; }
-
-}  // namespace
 
 void TapHold::Add(ScriptEvent event) {
   if (event.kind == ScriptEvent::Kind::kKeyBytes && event.bytes.empty()) return;
@@ -28,14 +17,14 @@ std::vector<ScriptEvent> TapHold::Release(pc::Time now, pc::Time tick) {
   for (auto it = waiting_.begin(); it != waiting_.end();) {
     ScriptEvent& event = *it;
     if (event.kind == ScriptEvent::Kind::kKeyBytes) {
-      const uint16_t key = KeyOf(event);
+      const uint16_t key = ScanKey(event.bytes);
       const auto down = key_down_since_.find(key);
-      if (held.contains(key) || (IsRelease(event) && down != key_down_since_.end() && now < down->second + tick)) {
+      if (held.contains(key) || (ScanIsRelease(event.bytes) && down != key_down_since_.end() && now < down->second + tick)) {
         held.insert(key);
         ++it;
         continue;
       }
-      if (IsRelease(event)) {
+      if (ScanIsRelease(event.bytes)) {
         if (down != key_down_since_.end()) key_down_since_.erase(down);
       } else if (down == key_down_since_.end()) {
         // A repeat keeps the time of the press it repeats.
