@@ -19,7 +19,9 @@ std::vector<ScriptEvent> TapHold::Release(pc::Time now, pc::Time tick) {
     if (event.kind == ScriptEvent::Kind::kKeyBytes) {
       const uint16_t key = ScanKey(event.bytes);
       const auto down = key_down_since_.find(key);
-      if (held.contains(key) || (ScanIsRelease(event.bytes) && down != key_down_since_.end() && now < down->second + tick)) {
+      const bool early_release =
+          ScanIsRelease(event.bytes) && down != key_down_since_.end() && now < down->second + tick;
+      if (held.contains(key) || early_release) {
         held.insert(key);
         ++it;
         continue;
