@@ -1,16 +1,14 @@
 // banktool as a user runs it: commands, their output, their errors.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/tools/kit_support.h"
 #include "tools/lib/bank_file.h"
 
 namespace {
@@ -18,35 +16,21 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Result {
-  int code = -1;  // exit status; -1 when the tool died of a signal
+  int code = -1;  // exit status; -1 when the tool died of a signal, 124 when it hung
   std::string out;
   std::string err;
 };
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class BanktoolTest : public ::testing::Test {
  protected:
-  // Runs banktool with `args` (shell words) in the test's directory; a
-  // tool that hangs is killed after a minute and fails with status 124.
+  // Runs banktool with `args` (words separated by blanks) in the test's
+  // directory.
   Result Tool(const std::string& args) {
-    const fs::path tool = fs::path(CONT_BINARY_DIR) / "tools" / "banktool";
-    EXPECT_TRUE(fs::exists(tool)) << "build the banktool target first";
-    const std::string command = "cd '" + dir_.string() + "' && timeout 60 '" + tool.string() + "' " + args +
-                                " >'" + (dir_ / ".out").string() + "' 2>'" + (dir_ / ".err").string() + "'";
-    const int status = std::system(command.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Slurp(dir_ / ".out");
-    r.err = Slurp(dir_ / ".err");
-    fs::remove(dir_ / ".out");
-    fs::remove(dir_ / ".err");
-    return r;
+    std::vector<std::string> words;
+    std::istringstream in(args);
+    for (std::string word; in >> word;) words.push_back(word);
+    const test::ReplayResult run = kit::Banktool(dir_, words);
+    return {run.exit_code, run.out, run.err};
   }
 
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {

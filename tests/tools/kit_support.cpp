@@ -8,7 +8,11 @@
 namespace kit {
 
 test::ReplayResult Banktool(const fs::path& directory, const std::vector<std::string>& args) {
-  return test::RunBinary(fs::path(CONT_BINARY_DIR) / "tools" / "banktool", directory, args);
+  // Under a time limit, so that a tool that blocks (on a FIFO, say) fails
+  // its test with 124 instead of hanging the suite.
+  std::vector<std::string> words{"60", (fs::path(CONT_BINARY_DIR) / "tools" / "banktool").string()};
+  words.insert(words.end(), args.begin(), args.end());
+  return test::RunBinary("/usr/bin/timeout", directory, words);
 }
 
 void MakeDemo(const fs::path& directory) {

@@ -14,7 +14,7 @@ namespace kit {
 
 namespace fs = std::filesystem;
 
-// banktool run in `directory` with `args`.
+// banktool run in `directory` with `args`, ended with 124 after a minute.
 test::ReplayResult Banktool(const fs::path& directory, const std::vector<std::string>& args);
 
 // Writes the demo game folder with make-demo.
