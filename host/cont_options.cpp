@@ -1,7 +1,8 @@
 #include "host/cont_options.h"
 
-#include <charconv>
 #include <sstream>
+
+#include "host/whole_number.h"
 
 namespace host {
 
@@ -38,17 +39,11 @@ namespace {
 constexpr int kLargestWindow = 16384;
 constexpr int kPictureWidth = 320;
 
-bool Whole(const std::string& text, int low, int high, int& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && value >= low && value <= high;
-}
-
 bool WindowSize(const std::string& text, DisplayChoices& display) {
   const size_t x = text.find('x');
   int w = 0, h = 0;
-  if (x == std::string::npos || !Whole(text.substr(0, x), 1, kLargestWindow, w) ||
-      !Whole(text.substr(x + 1), 1, kLargestWindow, h))
+  if (x == std::string::npos || !ParseWhole(text.substr(0, x), 10, w, 1, kLargestWindow) ||
+      !ParseWhole(text.substr(x + 1), 10, h, 1, kLargestWindow))
     return false;
   display.width = w;
   display.height = h;
@@ -83,7 +78,7 @@ bool ParseOption(const std::vector<std::string>& words, size_t& i, ContOptions& 
         return false;
       }
     } else if (option == "--scale") {
-      if (!Whole(value, 1, kLargestWindow / kPictureWidth, display.scale)) {
+      if (!ParseWhole(value, 10, display.scale, 1, kLargestWindow / kPictureWidth)) {
         error = "option --scale needs N from 1 to " + std::to_string(kLargestWindow / kPictureWidth) + ", not '" +
                 value + "'";
         return false;

@@ -1,9 +1,9 @@
 #include "host/replay_options.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "host/replay_time.h"
+#include "host/whole_number.h"
 
 namespace host {
 
@@ -16,12 +16,6 @@ namespace {
 
 // The heap runs from 1000:0000 up to at most the video memory at A000:0000.
 constexpr uint16_t kMaxHeapKib = (0xA000 - 0x1000) / 64;
-
-bool ParseKib(const std::string& text, uint16_t& kib) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, kib);
-  return ec == std::errc() && ptr == end && kib <= kMaxHeapKib;
-}
 
 }  // namespace
 
@@ -81,7 +75,7 @@ bool ParseReplayOptions(const std::vector<std::string>& argv, ReplayOptions& opt
       options.text = value;
     } else if (option == "--heap") {
       uint16_t kib = 0;
-      if (!ParseKib(value, kib)) {
+      if (!ParseWhole(value, 10, kib, 0, kMaxHeapKib)) {
         error = "option --heap needs KiB from 0 to " + std::to_string(kMaxHeapKib) + ", not '" +
                 value + "'";
         return false;

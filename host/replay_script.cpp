@@ -1,12 +1,12 @@
 #include "host/replay_script.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <sstream>
 
 #include "host/replay_time.h"
 #include "host/scan_code.h"
+#include "host/whole_number.h"
 
 namespace host {
 
@@ -20,24 +20,14 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-template <typename T>
-bool Number(const std::string& word, int base, T& value, long long low, long long high) {
-  long long v = 0;
-  const char* end = word.data() + word.size();
-  const auto [ptr, ec] = std::from_chars(word.data(), end, v, base);
-  if (ec != std::errc() || ptr != end || v < low || v > high) return false;
-  value = static_cast<T>(v);
-  return true;
-}
-
 // "1c" (a make code) or "e038" (an extended one); release codes are made
 // from make codes by the "up" form, so the release bit is not accepted here.
 bool ScanCode(const std::string& word, bool down, std::vector<uint8_t>& bytes) {
   uint16_t code = 0;
   if (word.size() == 4) {
-    if (!Number(word, 16, code, 0xE001, 0xE07F)) return false;
+    if (!ParseWhole(word, 16, code, 0xE001, 0xE07F)) return false;
     bytes.push_back(kScanExtended);
-  } else if (word.size() > 2 || !Number(word, 16, code, 0x01, 0x7F)) {
+  } else if (word.size() > 2 || !ParseWhole(word, 16, code, 0x01, 0x7F)) {
     return false;
   }
   const auto make = static_cast<uint8_t>(code & 0xFF);
@@ -58,15 +48,15 @@ std::string ParseEvent(const std::vector<std::string>& w, ScriptEvent& event) {
   }
   if (name == "joy") {
     event.kind = ScriptEvent::Kind::kJoy;
-    if (args != 3 || !Number(w[2], 10, event.x, 0, 100) || !Number(w[3], 10, event.y, 0, 100) ||
-        !Number(w[4], 10, event.buttons, 0, 15))
+    if (args != 3 || !ParseWhole(w[2], 10, event.x, 0, 100) || !ParseWhole(w[3], 10, event.y, 0, 100) ||
+        !ParseWhole(w[4], 10, event.buttons, 0, 15))
       return "expected 'joy X Y BUTTONS' with X, Y 0..100 and BUTTONS 0..15";
     return "";
   }
   if (name == "mouse") {
     event.kind = ScriptEvent::Kind::kMouse;
-    if (args != 2 || !Number(w[2], 10, event.x, -32768, 32767) ||
-        !Number(w[3], 10, event.y, -32768, 32767))
+    if (args != 2 || !ParseWhole(w[2], 10, event.x, -32768, 32767) ||
+        !ParseWhole(w[3], 10, event.y, -32768, 32767))
       return "expected 'mouse X Y' with whole numbers";
     return "";
   }
