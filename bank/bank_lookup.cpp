@@ -3,27 +3,10 @@
 // that does not match.
 #include <cstring>
 
-#include "services/fatal.h"
+#include "services/services.h"
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
+#include "bank/bank_internal.h"
 #include "pc/pc.h"
-
-std::string ProgramName;
-std::string BankFileName;
-
-uint8_t EntryHeader[kEntryHeaderSize];
-int32_t PackedSize;
-int32_t UnpackedSize;
-
-void ResetBankGlobals() {
-  ProgramName.clear();
-  BankFileName.clear();
-  std::memset(EntryHeader, 0, sizeof EntryHeader);
-  PackedSize = 0;
-  UnpackedSize = 0;
-  ResetBankStreamGlobals();
-  ResetStagingGlobals();
-}
 
 namespace {
 
@@ -62,19 +45,6 @@ uint16_t ReadEntryHeader(pc::FarPtr transfer) {
 }
 
 }  // namespace
-
-void InitBankNames() {
-  // The name part of the program path: after the directory (DOS or host
-  // separators), before the extension, at most 8 characters.
-  const std::string path = pc::ParamStr(0);
-  const std::size_t slash = path.find_last_of("\\/:");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos) name.resize(dot);
-  if (name.size() > 8) name.resize(8);
-  ProgramName = name;
-  BankFileName = "zunko.-0";
-}
 
 void BankOpen(const std::string& Name) {
   const std::string upper = UpperCase(Name);

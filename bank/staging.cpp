@@ -2,16 +2,18 @@
 // packed data through ReadPackedChunk and pushes the unpacked bytes through
 // WriteUnpackedChunk; every entry goes through the file, whatever its size.
 #include <algorithm>
-#include <exception>
-#include <utility>
 
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
+#include "bank/bank_internal.h"
 #include "bank/pklib.h"
 #include "pc/pc.h"
 
 namespace {
 
+// The block the original took for the decoder, size and all: a heap that
+// cannot supply it ends with run-time error 203 at this step, and the
+// blocks taken after a staging land where they did, only if it is exactly
+// this big. The library needs far less (its state is in DecoderState).
 constexpr uint16_t kDecoderWorkAreaSize = 35256;
 
 // The heap block is taken and given back around every staging, so the
@@ -45,12 +47,6 @@ void FlushGathered() {
   Gathered = 0;
 }
 
-// A Halt raised while the decoder runs (an interrupt handler ending the
-// program inside a DOS call) must not unwind through the library's C
-// frames; it is held, the decoder is starved, and it is raised again once
-// explode has returned.
-std::exception_ptr PendingHalt;
-
 unsigned int ReadPackedChunk(char* Buf, unsigned int* Size, void*);
 void WriteUnpackedChunk(char* Buf, unsigned int* Size, void*);
 
@@ -65,24 +61,19 @@ void ResetStagingGlobals() {
   StagingHandle = 0;
   Gathered = 0;
   WriteFailed = false;
-  PendingHalt = nullptr;
   DecoderWorkArea = {};
   PackedRead = 0;
   StagingCreated = false;
 }
-
-std::string StagingFileName() { return ProgramName + ".$$$"; }
 
 bool StageEntry() {
   DecoderWorkArea = pc::GetMem(kDecoderWorkAreaSize);
   Staged = true;
   StagingCreated = pc::DosCreate(StagingFileName(), StagingHandle) == 0;
   PackedRead = 0;
-  PendingHalt = nullptr;
   Gathered = 0;
   WriteFailed = !StagingCreated;
   explode(ReadPackedChunk, WriteUnpackedChunk, DecoderState, nullptr);
-  if (PendingHalt) std::rethrow_exception(std::exchange(PendingHalt, nullptr));
   if (StagingCreated) {
     if (!WriteFailed) FlushGathered();
     pc::DosClose(StagingHandle);
@@ -95,40 +86,35 @@ bool StageEntry() {
 
 namespace {
 
+// The callbacks make DOS calls and arena copies only, and neither is an
+// instruction boundary: no interrupt handler runs, so no Halt can be
+// raised while the library's C frames are on the stack.
+//
 // Always whole chunks from the bank: the last one of an entry takes bytes
 // of whatever follows, which the decoder never uses once it has seen the
 // end-of-stream code.
 unsigned int ReadPackedChunk(char* Buf, unsigned int* Size, void*) {
-  if (PendingHalt || WriteFailed || PackedRead >= PackedSize) return 0;
-  try {
-    const auto want = static_cast<uint16_t>(std::min<unsigned int>(*Size, kGatherStart));
-    uint16_t n = 0;
-    if (pc::DosRead(BankStreamHandle, DecoderWorkArea, want, n) != 0) n = 0;
-    pc::CopyFromArena(DecoderWorkArea, Buf, n);
-    PackedRead += n;
-    return n;
-  } catch (...) {
-    PendingHalt = std::current_exception();
-    return 0;
-  }
+  if (WriteFailed || PackedRead >= PackedSize) return 0;
+  const auto want = static_cast<uint16_t>(std::min<unsigned int>(*Size, kGatherStart));
+  uint16_t n = 0;
+  if (pc::DosRead(BankStreamHandle, DecoderWorkArea, want, n) != 0) n = 0;
+  pc::CopyFromArena(DecoderWorkArea, Buf, n);
+  PackedRead += n;
+  return n;
 }
 
 void WriteUnpackedChunk(char* Buf, unsigned int* Size, void*) {
-  if (PendingHalt || WriteFailed) return;
-  try {
-    unsigned int left = *Size;
-    while (left > 0) {
-      if (Gathered == kGatherSize) FlushGathered();
-      if (WriteFailed) return;
-      const auto piece = static_cast<uint16_t>(std::min<unsigned int>(left, kGatherSize - Gathered));
-      pc::CopyToArena(Buf, {DecoderWorkArea.seg, static_cast<uint16_t>(DecoderWorkArea.ofs + kGatherStart + Gathered)},
-                      piece);
-      Gathered = static_cast<uint16_t>(Gathered + piece);
-      Buf += piece;
-      left -= piece;
-    }
-  } catch (...) {
-    PendingHalt = std::current_exception();
+  if (WriteFailed) return;
+  unsigned int left = *Size;
+  while (left > 0) {
+    if (Gathered == kGatherSize) FlushGathered();
+    if (WriteFailed) return;
+    const auto piece = static_cast<uint16_t>(std::min<unsigned int>(left, kGatherSize - Gathered));
+    pc::CopyToArena(Buf, {DecoderWorkArea.seg, static_cast<uint16_t>(DecoderWorkArea.ofs + kGatherStart + Gathered)},
+                    piece);
+    Gathered = static_cast<uint16_t>(Gathered + piece);
+    Buf += piece;
+    left -= piece;
   }
 }
 

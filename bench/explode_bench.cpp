@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
+#include "bank/bank_internal.h"
 #include "bank/pklib.h"
 #include "bench/benchmarks.h"
 #include "pc/machine.h"

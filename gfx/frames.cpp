@@ -1,15 +1,12 @@
 // Frame sets: one ImageRecord per character code, each in a segment block
 // of its own; text is drawn frame after frame on one line.
-#include "gfx/frames.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 
 #include <cstring>
 
-#include "services/config.h"
-#include "services/segment_block.h"
+#include "services/services.h"
 #include "bank/bank.h"
-#include "gfx/icons.h"
-#include "gfx/image_record.h"
-#include "gfx/video.h"
 #include "pc/pc.h"
 
 uint16_t FrameSegments[256];

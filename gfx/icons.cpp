@@ -1,13 +1,12 @@
 // Icon sets, one heap block per image, and the clipped transparent blit
 // that frame sets share.
-#include "gfx/icons.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "bank/bank.h"
-#include "gfx/image_record.h"
-#include "gfx/video.h"
 #include "pc/pc.h"
 
 pc::FarPtr IconTable[kIconSlots];

@@ -1,8 +1,9 @@
-#include "gfx/image_record.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 
 #include <algorithm>
 
-#include "services/fatal.h"
+#include "services/services.h"
 #include "bank/bank.h"
 #include "pc/pc.h"
 

@@ -1,25 +1,30 @@
 // PCX background pictures: palette first, then the run-length rows decoded
 // straight into page 0.
-#include "gfx/pcx.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "bank/bank.h"
-#include "gfx/palette.h"
-#include "gfx/video.h"
 #include "pc/pc.h"
 
 static constexpr uint16_t kPcxBufferSize = 2048;
 static constexpr uint16_t kPaletteBytes = 768;
+// The size is read from offsets 12 and 14, the fields the format names the
+// horizontal and vertical resolution, not from the window (4..11): that is
+// where the original read it, so a full-screen picture for this loader holds
+// 320 and 200 there, and one whose resolution fields say otherwise is drawn
+// at their size (banktool pack warns of it). The window, bytes per line,
+// planes and depth are never looked at.
 static constexpr int32_t kPcxWidthField = 12;
 static constexpr int32_t kPcxPixelData = 128;
 static constexpr uint8_t kRunMark = 0xC0;
 
 // The read buffer of one LoadPcx call. BankRead fills arena memory, so the
-// buffer is a heap block; it is taken after BankOpen has given the decoder's
-// work area back and freed again before LoadPcx returns, which leaves the
-// heap exactly as it found it.
+// buffer's arena side is a local of the load on the program's stack (Block),
+// and the bytes are copied into Bytes to be decoded; the heap is not
+// touched.
 struct PcxReader {
   pc::FarPtr Block;
   uint8_t Bytes[kPcxBufferSize];

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/continue_screen.h"
+#include "app/app.h"
 #include "host/card_placement.h"
 #include "host/cont_audio.h"
 #include "host/cont_front_end.h"

@@ -1,12 +1,11 @@
-#include "music/module.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "services/config.h"
-#include "services/fatal.h"
-#include "services/segment_block.h"
+#include "services/services.h"
 #include "bank/bank.h"
 #include "pc/pc.h"
 
@@ -39,8 +38,6 @@ constexpr uint16_t kMaxPatterns = 63;
 // paragraphs, one of them spare) can hold: 4093 paragraphs, kept even.
 constexpr uint32_t kMaxSampleBytes = 65502;
 constexpr uint32_t kMinLoopBytes = 20;
-
-bool MusicDevice() { return ConfigRecord.SoundDevice == 2 || ConfigRecord.SoundDevice == 3; }
 
 uint16_t BigEndianAt(uint16_t seg, uint16_t ofs) {
   return static_cast<uint16_t>((pc::PeekB(seg, ofs) << 8) | pc::PeekB(seg, static_cast<uint16_t>(ofs + 1)));

@@ -1,10 +1,9 @@
-#include "music/sequencer.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 
 #include <algorithm>
 
-#include "services/config.h"
-#include "music/module.h"
-#include "music/player_state.h"
+#include "services/services.h"
 #include "pc/pc.h"
 
 uint16_t SongModule;
@@ -22,8 +21,6 @@ void ResetSequencerGlobals() {
 }
 
 namespace {
-
-bool MusicDevice() { return ConfigRecord.SoundDevice == 2 || ConfigRecord.SoundDevice == 3; }
 
 uint16_t PeriodOfNote(int8_t note) { return PeriodTable[23 - note]; }
 

@@ -8,14 +8,15 @@
 #include <filesystem>
 #include <string>
 
-#include "app/continue_screen.h"
+#include "app/app.h"
 #include "host/card_placement.h"
 #include "host/cont_front_end.h"
 #include "host/cont_pad.h"
 #include "host/psf_font.h"
 #include "host/replay_script.h"
 #include "host/session_record.h"
-#include "input/joystick.h"
+#include "input/input.h"
+#include "input/input_internal.h"
 #include "pc/machine.h"
 #include "tests/support/files.h"
 #include "tests/support/game_folder.h"
