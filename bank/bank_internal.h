@@ -6,24 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/bank_entry.h"
 #include "pc/types.h"
-
-inline constexpr uint16_t kEntryHeaderSize = 26;
-inline constexpr uint8_t kEntryNameSize = 12;
-
-// Header layout: 5 unused bytes, name length, 12-byte name field, then
-// PackedSize and UnpackedSize (signed 32-bit, little-endian).
-inline constexpr uint16_t kNameLengthAt = 5;
-inline constexpr uint16_t kNameAt = 6;
-inline constexpr uint16_t kPackedSizeAt = 18;
-inline constexpr uint16_t kUnpackedSizeAt = 22;
 
 // Set by InitBankNames: the name part of the program path (at most 8
 // characters) and the bank's file name.
 extern std::string ProgramName;
 extern std::string BankFileName;
 
-extern uint8_t EntryHeader[kEntryHeaderSize];
+extern uint8_t EntryHeader[format::kEntryHeaderSize];
 extern int32_t PackedSize;    // of the header last read
 extern int32_t UnpackedSize;  // of the header last read
 

@@ -10,12 +10,6 @@
 
 namespace {
 
-int32_t HeaderLong(uint16_t at) {
-  const uint32_t v = uint32_t{EntryHeader[at]} | uint32_t{EntryHeader[at + 1]} << 8 |
-                     uint32_t{EntryHeader[at + 2]} << 16 | uint32_t{EntryHeader[at + 3]} << 24;
-  return static_cast<int32_t>(v);
-}
-
 std::string UpperCase(const std::string& s) {
   std::string upper = s;
   for (char& c : upper) {
@@ -27,9 +21,9 @@ std::string UpperCase(const std::string& s) {
 // A name length beyond the 12-byte field matches nothing: comparing it
 // would run into the size fields.
 bool HeaderNameIs(const std::string& name) {
-  const uint8_t length = EntryHeader[kNameLengthAt];
-  return length <= kEntryNameSize && length == name.size() &&
-         std::memcmp(EntryHeader + kNameAt, name.data(), length) == 0;
+  const uint8_t length = EntryHeader[format::kEntryNameLengthAt];
+  return length <= format::kEntryNameSize && length == name.size() &&
+         std::memcmp(EntryHeader + format::kEntryNameAt, name.data(), length) == 0;
 }
 
 // Reads the next header through the search's local buffer (DOS moves file
@@ -37,10 +31,10 @@ bool HeaderNameIs(const std::string& name) {
 // file leaves the rest of the previous header in place, as it always did.
 uint16_t ReadEntryHeader(pc::FarPtr transfer) {
   uint16_t done = 0;
-  if (pc::DosRead(BankStreamHandle, transfer, kEntryHeaderSize, done) != 0) done = 0;
+  if (pc::DosRead(BankStreamHandle, transfer, format::kEntryHeaderSize, done) != 0) done = 0;
   pc::CopyFromArena(transfer, EntryHeader, done);
-  PackedSize = HeaderLong(kPackedSizeAt);
-  UnpackedSize = HeaderLong(kUnpackedSizeAt);
+  PackedSize = format::EntryLong(EntryHeader, format::kEntryPackedSizeAt);
+  UnpackedSize = format::EntryLong(EntryHeader, format::kEntryUnpackedSizeAt);
   return done;
 }
 
@@ -62,7 +56,7 @@ void BankOpen(const std::string& Name) {
 
   // A local of the search, not a heap block: the search takes no heap
   // memory before it finds its entry.
-  const pc::LocalBuffer transfer(kEntryHeaderSize);
+  const pc::LocalBuffer transfer(format::kEntryHeaderSize);
   while (pos < size) {
     const uint32_t header_at = pos;
     const uint16_t done = ReadEntryHeader(transfer.ptr());

@@ -7,7 +7,7 @@
 #include "bank/bank_internal.h"
 #include "pc/pc.h"
 
-uint8_t EntryHeader[kEntryHeaderSize];
+uint8_t EntryHeader[format::kEntryHeaderSize];
 int32_t PackedSize;
 int32_t UnpackedSize;
 

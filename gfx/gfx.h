@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/image_record.h"
 #include "pc/types.h"
 
 // The layer's start-up steps, in the start order.
@@ -30,7 +31,7 @@ void LoadFrameSet(const std::string& Name);
 void DrawText(int16_t X, int16_t Y, const std::string& Text);
 
 void LoadIconSet(const std::string& Name);
-inline constexpr int kIconSlots = 101;
+inline constexpr int kIconSlots = format::kIconSlots;
 extern pc::FarPtr IconTable[kIconSlots];  // {0,0}: empty slot
 // Draws an ImageRecord onto a 320-wide screen window (16-bit offsets).
 void DrawImage(pc::FarPtr Image, uint8_t* Screen, int16_t X, int16_t Y);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/image_record.h"
 #include "pc/types.h"
 
 // The video: the launch guard, the exit step, the bank and page hooks
@@ -56,11 +57,11 @@ extern uint16_t MouseX;
 extern uint16_t MouseY;
 
 // The frame set's slots, by character code. 0: empty slot.
-extern uint16_t FrameSegments[256];
+extern uint16_t FrameSegments[format::kFrameSlots];
 
 // What the icon-set and frame-set loaders share: reading one ImageRecord
-// from the open bank entry into a heap block of its own.
-inline constexpr uint16_t kImageHeaderSize = 4;  // Width, Height
+// (formats/image_record.h) from the open bank entry into a heap block of
+// its own.
 
 // The address of a linear arena position with the smallest offset, so that
 // up to 65,520 bytes from it lie inside one segment.
@@ -68,9 +69,8 @@ pc::FarPtr NormalizedPtr(uint32_t Linear);
 
 // Reads the next record's Width and Height and steps back to its start.
 // False when the entry ends inside (or right at) the header: no image can
-// come of that. The four bytes pass through a granule of heap that is given
-// back at once, so the record's own block lands where it would anyway; the
-// caller makes sure the heap is not empty.
+// come of that. The four bytes pass through a local buffer of the loader
+// on the program's stack, so the heap holds only the images.
 bool PeekImageHeader(uint16_t& Width, uint16_t& Height);
 
 // The record's size, Width x Height + 4, computed wide; sizes past 16 bits

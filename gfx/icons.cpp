@@ -13,8 +13,6 @@ pc::FarPtr IconTable[kIconSlots];
 
 void ResetIconGlobals() { std::fill(std::begin(IconTable), std::end(IconTable), pc::FarPtr{}); }
 
-static constexpr uint32_t kMaxIconRecord = 65535;
-
 [[noreturn]] static void IconMemoryError(const std::string& Name) {
   pc::Registers r;
   r.ax = 0x0003;
@@ -36,7 +34,7 @@ void LoadIconSet(const std::string& Name) {
   while (!EndOfEntry && i < kIconSlots) {
     uint16_t width, height;
     if (!PeekImageHeader(width, height)) break;
-    const uint16_t size = ImageRecordSize(width, height, kMaxIconRecord, Name);
+    const uint16_t size = ImageRecordSize(width, height, format::kMaxImageRecord, Name);
     if (size > pc::MaxAvail()) IconMemoryError(Name);
     IconTable[i] = pc::GetMem(size);
     ReadImageRecord(IconTable[i], size);
@@ -48,7 +46,7 @@ void LoadIconSet(const std::string& Name) {
 void DrawImage(pc::FarPtr Image, uint8_t* Screen, int16_t X, int16_t Y) {
   if (Image == pc::FarPtr{}) return;  // an empty slot draws nothing
   const uint16_t w = pc::PeekW(Image.seg, Image.ofs);
-  const uint16_t h = pc::PeekW(Image.seg, static_cast<uint16_t>(Image.ofs + 2));
+  const uint16_t h = pc::PeekW(Image.seg, static_cast<uint16_t>(Image.ofs + format::kImageHeightAt));
   // An image without pixels has nothing to draw. Tested here because at
   // -32768 its right or bottom edge would wrap round to 32767 and the rows
   // below would read past the image.
@@ -64,7 +62,7 @@ void DrawImage(pc::FarPtr Image, uint8_t* Screen, int16_t X, int16_t Y) {
   // read beyond the image.
   if (draw_w <= 0 || draw_h <= 0) return;
 
-  uint32_t source = Image.Linear() + kImageHeaderSize + static_cast<uint32_t>(skip_y) * w +
+  uint32_t source = Image.Linear() + format::kImageHeaderSize + static_cast<uint32_t>(skip_y) * w +
                     static_cast<uint32_t>(skip_x);
   uint32_t dest = static_cast<uint32_t>((Y + skip_y) * kScreenWidth + X + skip_x);
   uint8_t row[kScreenWidth];

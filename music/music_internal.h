@@ -3,8 +3,10 @@
 // ring, the DSP's ports and the mixer's inner loops.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "formats/module.h"
 #include "services/services.h"
 #include "pc/types.h"
 
@@ -19,7 +21,7 @@ void DisposeModule(uint16_t Handle);
 extern uint8_t ModuleLoaded;
 
 // Periods of notes 23 down to -12: entry k is the period of note 23 - k.
-extern const uint16_t PeriodTable[36];
+inline constexpr const std::array<uint16_t, 36>& PeriodTable = format::kModPeriods;
 inline constexpr uint8_t kNoNote = 0x7F;
 
 // The header block, addressed by these offsets. The per-instrument fields
@@ -33,7 +35,7 @@ inline constexpr uint16_t kModVolume = 250;
 inline constexpr uint16_t kModSongLength = 281;
 inline constexpr uint16_t kModOrder = 282;
 inline constexpr uint16_t kModHeaderParas = 26;
-inline constexpr uint8_t kModMaxInstrument = 31;
+inline constexpr uint8_t kModMaxInstrument = format::kModMaxInstrument;
 
 // A pattern cell in memory: note (-12..23 or kNoNote), instrument (0 =
 // none), command, parameter.

@@ -13,16 +13,8 @@
 namespace tools {
 namespace {
 
-constexpr std::size_t kNameLengthAt = 5;
-constexpr std::size_t kNameAt = 6;
-constexpr std::size_t kPackedSizeAt = 18;
-constexpr std::size_t kUnpackedSizeAt = 22;
-
-int32_t GetLong(std::span<const uint8_t> b, std::size_t at) {
-  const uint32_t v = uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
-                     uint32_t{b[at + 3]} << 24;
-  return static_cast<int32_t>(v);
-}
+constexpr std::size_t kNameLengthAt = format::kEntryNameLengthAt;
+constexpr std::size_t kNameAt = format::kEntryNameAt;
 
 void PutLong(std::vector<uint8_t>& out, int32_t value) {
   const auto v = static_cast<uint32_t>(value);
@@ -134,8 +126,8 @@ BankDirectory ReadDirectory(std::span<const uint8_t> bank) {
     e.name_length = header[kNameLengthAt];
     const auto* name = reinterpret_cast<const char*>(header.data() + kNameAt);
     e.name.assign(name, std::min<std::size_t>(e.name_length, kMaxEntryName));
-    e.packed_size = GetLong(header, kPackedSizeAt);
-    e.unpacked_size = GetLong(header, kUnpackedSizeAt);
+    e.packed_size = format::EntryLong(header.data(), format::kEntryPackedSizeAt);
+    e.unpacked_size = format::EntryLong(header.data(), format::kEntryUnpackedSizeAt);
     const uint64_t available = bank.size() - e.data_offset;
     if (e.packed_size >= 2 && available >= 2) {
       e.coding = bank[e.data_offset];

@@ -1,7 +1,6 @@
 // Bank files on the host: reading their directory, unpacking entries, and
-// writing new banks with each entry imploded. A bank is a run of entries,
-// each a 26-byte header (5 unused bytes, name length, 12-byte name field,
-// packed size, unpacked size, little-endian) followed by its packed data.
+// writing new banks with each entry imploded. The entry header's layout is
+// in formats/bank_entry.h.
 #pragma once
 
 #include <cstddef>
@@ -14,12 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/bank_entry.h"
 #include "tools/lib/pklib_host.h"
 
 namespace tools {
 
-inline constexpr std::size_t kEntryHeaderSize = 26;
-inline constexpr std::size_t kMaxEntryName = 12;
+inline constexpr std::size_t kEntryHeaderSize = format::kEntryHeaderSize;
+inline constexpr std::size_t kMaxEntryName = format::kEntryNameSize;
 
 struct BankError : std::runtime_error {
   using std::runtime_error::runtime_error;

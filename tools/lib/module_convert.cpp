@@ -5,11 +5,11 @@
 namespace tools {
 namespace {
 
-constexpr std::size_t kTagAt = 1080;
-constexpr std::size_t kTitle = 20;
-constexpr std::size_t kRecord = 30;
-constexpr std::size_t kOrders = 128;
-constexpr std::size_t kMinLoopWords = 10;
+constexpr std::size_t kTagAt = format::kModTagAt;
+constexpr std::size_t kTitle = format::kModTitleSize;
+constexpr std::size_t kRecord = format::kModRecordSize;
+constexpr std::size_t kOrders = format::kModOrderEntries;
+constexpr std::size_t kMinLoopWords = format::kModMinLoopWords;
 
 struct Layout {
   std::size_t instruments;
@@ -18,10 +18,9 @@ struct Layout {
   std::size_t patterns_at;
 };
 
-Layout LayoutFor(std::size_t instruments) {
-  const std::size_t song = kTitle + kRecord * instruments;
-  const std::size_t tag = instruments == 31 ? 4 : 0;
-  return {instruments, song, song + 2, song + 2 + kOrders + tag};
+Layout LayoutFor(uint16_t instruments) {
+  return {instruments, format::ModSongLengthAt(instruments), format::ModOrderAt(instruments),
+          format::ModPatternsAt(instruments)};
 }
 
 uint8_t ByteAt(std::span<const uint8_t> b, std::size_t at) { return at < b.size() ? b[at] : 0; }
@@ -30,11 +29,11 @@ uint16_t BigWordAt(std::span<const uint8_t> b, std::size_t at) {
 }
 std::string TagOf(std::span<const uint8_t> b) {
   std::string tag;
-  for (std::size_t i = 0; i < 4; ++i) tag += static_cast<char>(ByteAt(b, kTagAt + i));
+  for (std::size_t i = 0; i < format::kModTagSize; ++i) tag += static_cast<char>(ByteAt(b, kTagAt + i));
   return tag;
 }
 uint32_t WordsOf(std::span<const uint8_t> b, std::size_t instrument) {
-  return BigWordAt(b, kTitle + kRecord * (instrument - 1) + 22);
+  return BigWordAt(b, kTitle + kRecord * (instrument - 1) + format::kModLengthAt);
 }
 
 // 1 + the highest pattern number among the first `positions` order entries.
@@ -56,8 +55,9 @@ std::string Instrument(std::size_t i) { return "instrument " + std::to_string(i)
 PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
   PackedModuleInfo info;
   const std::string tag = TagOf(entry);
-  info.instruments = tag == "M.K." || tag == "FLT4" || tag == "FLT8" ? 31 : 15;
-  const Layout at = LayoutFor(info.instruments);
+  const uint16_t instruments = format::ModInstruments(format::ModHas31Instruments(tag));
+  info.instruments = instruments;
+  const Layout at = LayoutFor(instruments);
   std::size_t sample_bytes = 0;
   for (std::size_t i = 1; i <= info.instruments; ++i) {
     const uint32_t words = WordsOf(entry, i);
@@ -65,11 +65,11 @@ PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
     sample_bytes += words;
     const std::size_t record = kTitle + kRecord * (i - 1);
     const uint32_t kept = std::min<uint32_t>(words, kMaxSampleWords);
-    const uint32_t loop_words = BigWordAt(entry, record + 28);
+    const uint32_t loop_words = BigWordAt(entry, record + format::kModLoopLengthAt);
     if (words > kMaxSampleWords)
       info.notes.push_back(Instrument(i) + "its sample of " + std::to_string(words) + " words is cut to " +
                            std::to_string(kMaxSampleWords));
-    if (loop_words >= kMinLoopWords && uint32_t{BigWordAt(entry, record + 26)} + loop_words > kept)
+    if (loop_words >= kMinLoopWords && uint32_t{BigWordAt(entry, record + format::kModLoopStartAt)} + loop_words > kept)
       info.notes.push_back(Instrument(i) + "its loop runs past the sample's end and is cut there");
   }
   info.song_length = ByteAt(entry, at.song_length_at);
@@ -92,8 +92,8 @@ PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
 
 std::vector<uint8_t> PackedToStandard(std::span<const uint8_t> entry) {
   const PackedModuleInfo info = InspectPackedModule(entry);
-  const Layout from = LayoutFor(info.instruments);
-  const Layout to = LayoutFor(31);
+  const Layout from = LayoutFor(static_cast<uint16_t>(info.instruments));
+  const Layout to = LayoutFor(format::ModInstruments(true));
   std::vector<uint8_t> out;
   CopyOut(entry, 0, from.song_length_at, out);
   out.resize(to.song_length_at, 0);
@@ -123,7 +123,7 @@ PackedFromStandard StandardToPacked(std::span<const uint8_t> module) {
                   (tag.substr(1) == "CHN" || tag.substr(2) == "CH")))
     throw ModuleError("a module tagged \"" + tag + "\": the program plays 4-channel modules tagged M.K. or FLT4, "
                       "or 15-instrument ones without a tag");
-  const Layout at = LayoutFor(tagged ? 31 : 15);
+  const Layout at = LayoutFor(format::ModInstruments(tagged));
   if (module.size() < at.patterns_at) throw ModuleError("too short for a module header");
   const uint8_t song_length = module[at.song_length_at];
   if (song_length == 0 || song_length > kOrders)
