@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
@@ -44,9 +45,43 @@ tools::Bitmap Block(uint16_t w, uint16_t h) { return {w, h, std::vector<uint8_t>
 TEST(CheckTest, DemoFolderHasNothingToReport) {
   test::TempDir work;
   kit::MakeDemo(work / "demo");
+  const std::vector<uint8_t> cfg = test::ReadBytes(work / "demo/ZUNKO.CFG");
   const test::ReplayResult r = kit::Banktool(work.path(), {"check", "demo"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(r.out, "demo: nothing to report\n");
+  // Both runs are the program's own: the countdown runs out, and the
+  // continue is taken and charged (in the copy: the folder keeps its credits).
+  EXPECT_EQ(r.out.rfind("demo: nothing to report (played without input: exit code 100 at 21.", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("; with Enter at 3 s: exit code 10 at 3."), std::string::npos) << r.out;
+  EXPECT_EQ(test::ReadBytes(work / "demo/ZUNKO.CFG"), cfg);
+  EXPECT_EQ(std::distance(fs::directory_iterator(work / "demo"), fs::directory_iterator()), 3);
+}
+
+// A tune with `instruments` samples of 60,000 bytes each: eight of them
+// more than the heap holds once the pictures are in.
+std::vector<uint8_t> HeavyTune(std::size_t instruments) {
+  tools::Module module;
+  for (std::size_t i = 0; i < instruments; ++i)
+    module.instruments.push_back({"heavy", std::vector<int8_t>(60000, static_cast<int8_t>(16 * (i % 7))), 64, 0, 0, 0});
+  module.patterns.resize(1);
+  module.patterns[0].rows[0][0] = tools::NoteCell(0, 1);
+  module.order = {0};
+  return tools::WriteModule(module);
+}
+
+// What the rules cannot foresee the run shows: the program's own run-time
+// error, then nothing once the tune fits.
+TEST(CheckTest, RunShowsWhatEndsTheProgram) {
+  test::TempDir work;
+  kit::MakeDemo(work / "game");
+  ChangeBank(work / "game", [](Entries& e) { kit::EntryData(e, "CONTINUE.4MD") = HeavyTune(9); });
+  test::ReplayResult r = kit::Banktool(work.path(), {"check", "game"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "played without input and with Enter at 3 s, the program ends with \"Runtime error 203: out of memory\" "
+                   "(exit code 203 at 0.129 s)\n");
+  ChangeBank(work / "game", [](Entries& e) { kit::EntryData(e, "CONTINUE.4MD") = HeavyTune(2); });
+  r = kit::Banktool(work.path(), {"check", "game"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("game: nothing to report (", 0), 0u) << r.out;
 }
 
 TEST(CheckTest, EachFaultIsNamed) {

@@ -10,6 +10,7 @@
 
 #include "tools/banktool/commands.h"
 #include "tools/banktool/entry_kind.h"
+#include "tools/banktool/play_folder.h"
 #include "tools/lib/frame_set_writer.h"
 #include "tools/lib/image_set_reader.h"
 #include "tools/lib/module_convert.h"
@@ -221,8 +222,13 @@ int Check(const std::string& dir_name) {
   Problems problems;
   const std::vector<uint8_t> settings = CheckSettings(dir, problems);
   CheckBank(dir, settings, problems);
+  // The runs show whatever ends the program that the rules above do not
+  // foresee; what they do foresee is not said twice.
+  const std::vector<PlayedRun> runs = PlayFolder(dir);
+  const std::vector<std::string> played = PlayProblems(runs, settings[kCreditsAt], problems);
+  problems.insert(problems.end(), played.begin(), played.end());
   for (const std::string& line : problems) std::printf("%s\n", line.c_str());
-  if (problems.empty()) std::printf("%s: nothing to report\n", dir_name.c_str());
+  if (problems.empty()) std::printf("%s: nothing to report (%s)\n", dir_name.c_str(), PlaySummary(runs).c_str());
   return problems.empty() ? 0 : 1;
 }
 
