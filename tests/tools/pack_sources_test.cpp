@@ -66,7 +66,7 @@ TEST_F(PackSourcesTest, RefusesWhatItCannotTakeExactly) {
       {"CONTDIG.ICO=stray", "stray/digit.png: not named by its number"},
       {"ZUNKO1.JFT=font", "font/256.png: the program has only 256 slots"},
       {"CONTDIG.ICO=one.png", "one.png: a PNG is the modern form of a .PCX entry only"},
-      {"CONTINUE.4MD=8chn.mod", "a module tagged \"8CHN\": the program plays 4-channel modules tagged M.K. or FLT4"},
+      {"CONTINUE.4MD=8chn.mod", "an 8-channel module (tag 8CHN): the program plays 4-channel modules tagged M.K. or FLT4"},
       {"CONTINUE.4MD=empty.mod", "song length 0: the program's loader refuses it"},
       {"CONTINUE.4MD=wide.mod", "64 patterns played: the program's loader holds at most 63"},
       {"CONTINUE.4MD=long.mod", "instrument 1: a sample of 32768 words: the program's loader keeps at most 32751"},

@@ -130,6 +130,11 @@ void ReadSource(Packed& p, tools::IndexColours& wanted) {
     tools::PackedFromStandard packed = tools::StandardToPacked(p.data);
     WarnAll(p.name, packed.warnings);
     p.data = std::move(packed.entry);
+  } else if (kind == EntryKind::kModule) {
+    // Packed as it is, so said as check would say it.
+    const tools::PackedModuleInfo info = tools::InspectPackedModule(p.data);
+    WarnAll(p.name, info.notes);
+    if (!info.refusal.empty()) Warn(p.name + ": " + info.refusal + ": the program's loader refuses it");
   }
 }
 
