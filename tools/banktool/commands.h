@@ -18,8 +18,10 @@ void Warn(const std::string& message);
 int Export(const std::string& bank_path, const std::string& dir, bool force);
 
 // pack BANK WORD...: each WORD is ENTRY=SOURCE or a plain file named as
-// its entry.
-int Pack(const std::string& bank_path, const std::vector<std::string>& words, const tools::PackOptions& options);
+// its entry. With `lend_digit_colours` a picture PNG gives up the indices
+// whose colours the digits and the font need.
+int Pack(const std::string& bank_path, const std::vector<std::string>& words, const tools::PackOptions& options,
+         bool lend_digit_colours);
 
 // check DIR: what the program will do wrong or show wrong in that game
 // folder, one line each on standard output; 1 if there is anything.

@@ -40,8 +40,10 @@ std::array<uint8_t, 768> ImagePalette(const std::vector<uint8_t>& bank, const to
   }
   if (!picture) return tools::GreyRamp();
   std::array<uint8_t, 768> palette = tools::ShowPcx(tools::UnpackEntry(bank, *picture).data).file_palette;
-  for (const auto& [colour, level] : {std::pair{tools::kCreditsDarkGrey, 30}, std::pair{tools::kCreditsLightGrey, 50}})
-    for (int c = 0; c < 3; ++c) palette[colour * 3 + c] = static_cast<uint8_t>(level << 2 | level >> 4);
+  for (const uint8_t colour : {tools::kCreditsDarkGrey, tools::kCreditsLightGrey}) {
+    const tools::Rgb grey = tools::CreditsGrey(colour);
+    std::copy(grey.begin(), grey.end(), palette.begin() + colour * 3);
+  }
   return palette;
 }
 

@@ -19,7 +19,7 @@ using tools::BankError;
 constexpr const char* kUsage =
     "usage: banktool list BANK\n"
     "       banktool extract [--force] BANK NAME [OUT]\n"
-    "       banktool pack [--binary|--ascii] [--window 1024|2048|4096] BANK ENTRY=SOURCE|FILE...\n"
+    "       banktool pack [--binary|--ascii] [--window 1024|2048|4096] [--lend-digit-colours] BANK ENTRY=SOURCE|FILE...\n"
     "       banktool verify BANK\n"
     "       banktool export [--force] BANK DIR\n"
     "       banktool check DIR\n";
@@ -28,6 +28,7 @@ struct Args {
   std::string command;
   std::vector<std::string> operands;
   bool force = false;
+  bool lend_digit_colours = false;
   tools::PackOptions pack;
 };
 
@@ -41,6 +42,8 @@ Args ParseArgs(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--force") {
       args.force = true;
+    } else if (arg == "--lend-digit-colours") {
+      args.lend_digit_colours = true;
     } else if (arg == "--binary" || arg == "--ascii") {
       args.pack.coding = arg == "--binary" ? tools::LiteralCoding::kBinary : tools::LiteralCoding::kAscii;
     } else if (arg == "--window") {
@@ -154,7 +157,7 @@ int Run(const Args& args) {
     return Extract(ops[0], ops[1], ops.size() == 3 ? std::optional(ops[2]) : std::nullopt, args.force);
   }
   if (args.command == "pack" && ops.size() >= 2) {
-    return banktool::Pack(ops[0], std::vector<std::string>(ops.begin() + 1, ops.end()), args.pack);
+    return banktool::Pack(ops[0], std::vector<std::string>(ops.begin() + 1, ops.end()), args.pack, args.lend_digit_colours);
   }
   if (args.command == "verify" && ops.size() == 1) return Verify(ops[0]);
   if (args.command == "export" && ops.size() == 2) return banktool::Export(ops[0], ops[1], args.force);
