@@ -11,6 +11,7 @@
 #include "tools/lib/frame_set_writer.h"
 #include "tools/lib/image_set_reader.h"
 #include "tools/lib/module_writer.h"
+#include "tools/lib/pcx_writer.h"
 
 namespace {
 
@@ -103,6 +104,15 @@ TEST(CheckTest, EachFaultIsNamed) {
            pcx[10] = pcx[14] = 250;
          });
        }, "CONT3.PCX: resolution fields 320x250 (offsets 12 and 14), not 320x200: rows past 200 go off the screen and wrap"},
+      {"wider than the screen", [](const fs::path& d) {
+         ChangeBank(d, [](Entries& e) {
+           tools::Bitmap wide{400, 100, std::vector<uint8_t>(400 * 100, 0)};
+           for (std::size_t i = 0; i < wide.pixels.size(); ++i) wide.pixels[i] = static_cast<uint8_t>(1 + i % 400 / 80);
+           kit::EntryData(e, "CONT3.PCX") = tools::WritePcxFile(wide, {});
+         });
+       }, "CONT3.PCX: resolution fields 400x100 (offsets 12 and 14), not 320x200: rows of 400 pixels run past the "
+          "screen's right edge and wrap onto the next screen row, where the next row draws over them: the screen shows "
+          "the left 320 pixels of each row, and the last row's rest below the picture"},
       {"seven digits", [](const fs::path& d) { ChangeImages(d, "CONTDIG.ICO", [](auto& images) { images.resize(7); }); },
        "CONTDIG.ICO has 7 images, not 10: the countdown shows no digit for steps 7 to 9"},
       {"a tall digit", [](const fs::path& d) { ChangeImages(d, "CONTDIG.ICO", [](auto& images) { images[4] = Block(40, 46); }); },

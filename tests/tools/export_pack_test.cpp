@@ -26,7 +26,7 @@ std::vector<std::string> PackWords(const std::string& printed) {
   std::vector<std::string> out;
   for (std::string w; words >> w;) out.push_back(w);
   EXPECT_GE(out.size(), 3u);
-  EXPECT_EQ(out[0], "banktool");
+  EXPECT_EQ(out[0], (fs::path(CONT_BINARY_DIR) / "tools" / "banktool").string());
   EXPECT_EQ(out[1], "pack");
   return std::vector<std::string>(out.begin() + 3, out.end());
 }
@@ -131,6 +131,20 @@ TEST(ExportPackTest, WhatNoModernFormHoldsComesBackNative) {
 
 int Shell(const fs::path& dir, const std::string& command) {
   return std::system(("cd '" + dir.string() + "' && " + command + " >/dev/null 2>&1").c_str());
+}
+
+// The command export prints starts with the name banktool was run by, so
+// pasted into the same shell it runs (here by a path of a link to it).
+TEST(ExportPackTest, PrintedCommandWorksWhenPasted) {
+  test::TempDir work;
+  kit::MakeDemo(work / "game");
+  fs::create_directories(work / "kit");
+  fs::create_symlink(fs::path(CONT_BINARY_DIR) / "tools" / "banktool", work / "kit" / "banktool");
+  ASSERT_EQ(Shell(work.path(), "kit/banktool export game/zunko.-0 out >printed.sh 2>/dev/null; test $? = 0"), 0);
+  EXPECT_EQ(test::ReadText(work / "printed.sh").rfind("kit/banktool pack game/zunko.-0 ", 0), 0u);
+  fs::remove(work / "game" / "zunko.-0");
+  ASSERT_EQ(Shell(work.path(), "sh printed.sh"), 0);
+  EXPECT_EQ(kit::BankEntries(work / "game" / "zunko.-0").size(), 4u);
 }
 
 // Pictures from ImageMagick, a palette PNG and an RGB one, each packed as

@@ -103,7 +103,7 @@ std::string WriteModern(const std::string& name, const std::vector<uint8_t>& dat
 
 }  // namespace
 
-int Export(const std::string& bank_path, const std::string& dir_name, bool force) {
+int Export(const std::string& bank_path, const std::string& dir_name, bool force, const std::string& self) {
   const std::vector<uint8_t> bank = tools::ReadFileBytes(bank_path);
   const tools::BankDirectory directory = tools::ReadDirectory(bank);
   if (!directory.fault.empty()) Warn(bank_path + ": " + directory.fault);
@@ -114,7 +114,9 @@ int Export(const std::string& bank_path, const std::string& dir_name, bool force
 
   std::set<std::string> entries_seen;
   std::set<std::string> modern_names;
-  std::string command = "banktool pack " + ShellWord(bank_path);
+  // Run by the same name as this run, the command works when pasted into
+  // the same shell, whether banktool was found on the path or named by one.
+  std::string command = ShellWord(self.empty() ? "banktool" : self) + " pack " + ShellWord(bank_path);
   for (const tools::EntryInfo& e : directory.entries) {
     const std::optional<std::string> dos = tools::DosName(e.name);
     if (!dos || *dos != e.name) {

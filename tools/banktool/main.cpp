@@ -25,6 +25,7 @@ constexpr const char* kUsage =
     "       banktool check DIR\n";
 
 struct Args {
+  std::string program;  // argv[0]
   std::string command;
   std::vector<std::string> operands;
   bool force = false;
@@ -38,6 +39,7 @@ struct UsageError : std::runtime_error {
 
 Args ParseArgs(int argc, char** argv) {
   Args args;
+  if (argc > 0) args.program = argv[0];
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--force") {
@@ -160,7 +162,7 @@ int Run(const Args& args) {
     return banktool::Pack(ops[0], std::vector<std::string>(ops.begin() + 1, ops.end()), args.pack, args.lend_digit_colours);
   }
   if (args.command == "verify" && ops.size() == 1) return Verify(ops[0]);
-  if (args.command == "export" && ops.size() == 2) return banktool::Export(ops[0], ops[1], args.force);
+  if (args.command == "export" && ops.size() == 2) return banktool::Export(ops[0], ops[1], args.force, args.program);
   if (args.command == "check" && ops.size() == 1) return banktool::Check(ops[0]);
   throw UsageError(args.command.empty() ? "no command given" : "wrong use of " + args.command);
 }

@@ -119,11 +119,11 @@ PictureFromPng PngToPcx(const std::filesystem::path& png, const IndexColours& wa
   }
   for (const uint8_t p : image.pixels) result.used[p] = true;
   result.palette = palette;
-  if (image.width > kScreenWidth || image.height > kScreenHeight)
-    result.warnings.push_back(SizeText(image.width, image.height) +
-                              " is larger than the 320x200 screen: the program shows it garbled");
   if (const std::string greys = UsedGreys(image); !greys.empty()) result.warnings.push_back(greys);
   result.pcx = WritePcxFile(image, palette);
+  if (image.width > kScreenWidth || image.height > kScreenHeight)
+    result.warnings.push_back(SizeText(image.width, image.height) + " is larger than the 320x200 screen: " +
+                              PcxScreenNote(ShowPcx(result.pcx)));
   return result;
 }
 
