@@ -57,6 +57,21 @@ TEST(CheckTest, DemoFolderHasNothingToReport) {
   EXPECT_EQ(std::distance(fs::directory_iterator(work / "demo"), fs::directory_iterator()), 3);
 }
 
+// A banktool without its cont-replay says so and fails; what the rules
+// found is still printed.
+TEST(CheckTest, WithoutContReplayItSaysSoAndFails) {
+  test::TempDir work;
+  kit::MakeDemo(work / "game");
+  ChangeConfig(work / "game", [](auto& cfg) { cfg[29] = 0; });
+  fs::create_directories(work / "alone");
+  fs::copy_file(fs::path(CONT_BINARY_DIR) / "tools" / "banktool", work / "alone" / "banktool");
+  const test::ReplayResult r = test::RunBinary(work / "alone" / "banktool", work.path(), {"check", "game"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out.rfind("credits 0 (ZUNKO.CFG byte 29)", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "banktool: cannot play the folder: no cont-replay beside " + fs::canonical(work / "alone" / "banktool").string() +
+                       " (banktool plays it with the cont-replay installed with it)\n");
+}
+
 // A tune with `instruments` samples of 60,000 bytes each: eight of them
 // more than the heap holds once the pictures are in.
 std::vector<uint8_t> HeavyTune(std::size_t instruments) {

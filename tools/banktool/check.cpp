@@ -245,10 +245,19 @@ int Check(const std::string& dir_name) {
   CheckBank(dir, settings, problems);
   // The runs show whatever ends the program that the rules above do not
   // foresee; what they do foresee is not said twice.
-  const std::vector<PlayedRun> runs = PlayFolder(dir);
+  const auto print = [](const Problems& lines) {
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  };
+  std::vector<PlayedRun> runs;
+  try {
+    runs = PlayFolder(dir);
+  } catch (const tools::BankError&) {
+    print(problems);  // what the rules found stands without the runs
+    throw;
+  }
   const std::vector<std::string> played = PlayProblems(runs, settings[kCreditsAt], problems);
   problems.insert(problems.end(), played.begin(), played.end());
-  for (const std::string& line : problems) std::printf("%s\n", line.c_str());
+  print(problems);
   if (problems.empty()) std::printf("%s: nothing to report (%s)\n", dir_name.c_str(), PlaySummary(runs).c_str());
   return problems.empty() ? 0 : 1;
 }
