@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,9 +46,7 @@ Timeline RunAndRead(const std::string& script) {
   Timeline t;
   t.code = run.exit_code;
   t.err = run.err;
-  std::smatch m;
-  if (std::regex_search(run.out, m, std::regex(R"(exit code \d+ at (\d+)\.(\d{3}) s\n$)")))
-    t.end_ms = std::stoll(m[1]) * 1000 + std::stoll(m[2]);
+  t.end_ms = test::ParseReplayEnd(run.out).millis;
   std::vector<std::filesystem::path> frames;
   for (const auto& entry : std::filesystem::directory_iterator(dir / "frames")) frames.push_back(entry.path());
   std::sort(frames.begin(), frames.end());
