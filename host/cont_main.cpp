@@ -19,6 +19,7 @@
 #include "app/continue_screen.h"
 #include "host/card_placement.h"
 #include "host/cont_audio.h"
+#include "host/cont_demo.h"
 #include "host/cont_front_end.h"
 #include "host/cont_options.h"
 #include "host/cont_pad.h"
@@ -79,6 +80,7 @@ class QuietStderr {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr int kFailed = 1;
   constexpr int kBadUsage = 2;
   host::ContOptions options;
   std::string error;
@@ -93,12 +95,35 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string program_path = argc > 0 ? argv[0] : "cont";
+  std::optional<std::filesystem::path> demo;
+  if (options.demo) {
+    demo = host::DemoCopy();
+    if (!demo) {
+      std::fprintf(stderr, "cont: no home folder for the demo (neither XDG_DATA_HOME nor HOME is set)\n");
+      return kFailed;
+    }
+    if (!host::EnsureDemoCopy(host::DemoSource(), *demo, error)) {
+      std::fprintf(stderr, "cont: cannot make the demo folder: %s\n", error.c_str());
+      return kFailed;
+    }
+    options.args = {"-RUN"};
+  }
+  // A recording named on the command line is where the player stands, not
+  // in the demo folder.
   std::optional<host::SessionRecord> record;
   if (options.record) {
     record.emplace();
     if (!record->Open(*options.record, program_path, options.args, error)) {
       std::fprintf(stderr, "cont: cannot write the recording %s (%s)\n", options.record->c_str(), error.c_str());
-      return kBadUsage;
+      return kFailed;
+    }
+  }
+  if (demo) {
+    std::error_code ec;
+    std::filesystem::current_path(*demo, ec);
+    if (ec) {
+      std::fprintf(stderr, "cont: cannot enter the demo folder %s: %s\n", demo->c_str(), ec.message().c_str());
+      return kFailed;
     }
   }
 

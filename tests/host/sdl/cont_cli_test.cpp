@@ -30,7 +30,8 @@ TEST(ContCliTest, AnswersAndRefusalsStartNothing) {
       {{"-RUN", "--bogus"}, "", 2, "", "cont: unknown option --bogus\n" + usage},
       {{"--scale", "0", "-RUN"}, "", 2, "", "cont: option --scale needs N from 1 to 51, not '0'\n" + usage},
       {{"-RUN"}, "--fullscreen --bogus", 2, "", "cont: unknown option --bogus (in CONT_OPTIONS)\n" + usage},
-      {{"--record", "/nonexistent/dir/s.txt", "-RUN"}, "", 2, "",
+      {{"--demo", "-RUN"}, "", 2, "", "cont: --demo runs -RUN in the demo folder itself, without '-RUN'\n" + usage},
+      {{"--record", "/nonexistent/dir/s.txt", "-RUN"}, "", 1, "",
        "cont: cannot write the recording /nonexistent/dir/s.txt (No such file or directory)\n"},
   };
   for (const Answer& a : answers) {
