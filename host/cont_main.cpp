@@ -82,6 +82,7 @@ class QuietStderr {
 int main(int argc, char** argv) {
   constexpr int kFailed = 1;
   constexpr int kBadUsage = 2;
+  constexpr int kNoDisplay = 255;
   host::ContOptions options;
   std::string error;
   const char* environment = std::getenv("CONT_OPTIONS");
@@ -145,29 +146,29 @@ int main(int argc, char** argv) {
   bool have_video = false, have_audio = false;
   {
     const QuietStderr quiet;
-    // Told to end already, or meanwhile: the program ends at its first
-    // step, and a window or a sound device would only take time to open
-    // and close.
-    const char* const told_to_end = "the program was told to end";
-    if (host::SignalArrived()) {
-      video_error = told_to_end;
-    } else {
-      have_video = video->Open(options.display, video_error);
-    }
-    if (host::SignalArrived()) {
-      audio_error = told_to_end;
-    } else {
-      have_audio = audio->Open(audio_error);
-    }
+    // Told to end already: the program ends at its first step, and a
+    // window or a sound device would only take time to open and close.
+    if (!host::SignalArrived()) have_video = video->Open(options.display, video_error);
+    if (!host::SignalArrived()) have_audio = audio->Open(audio_error);
   }
-  if (!have_video) {
-    std::fprintf(stderr, "cont: no display (%s), running without a window\n", video_error.c_str());
-    video.reset();
-  }
-  if (!have_audio) {
-    std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", audio_error.c_str());
+  // A signal is no missing device, and a device call it cut short says
+  // nothing about the device either: not a word of them then.
+  const bool told_to_end = host::SignalArrived();
+  if (!have_video && !told_to_end) {
+    // The continue screen is a picture: without one the player cannot
+    // continue, and a countdown run blind would tell the game "no
+    // continue". It ends as a start the program refuses does, with 255,
+    // the files untouched (docs/faithfulness.md).
+    std::fprintf(stderr, "cont: no display (%s), the continue screen cannot be shown\n", video_error.c_str());
     audio.reset();
+    video.reset();
+    SDL_Quit();
+    return kNoDisplay;
   }
+  if (!have_video) video.reset();
+  if (!have_audio && !told_to_end)
+    std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", audio_error.c_str());
+  if (!have_audio) audio.reset();
   SDL_GameController* pad = host::SignalArrived() ? nullptr : host::OpenFirstPad();
 
   auto font = host::PsfFont::LoadDefault();

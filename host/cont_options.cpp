@@ -31,7 +31,7 @@ const char* const kContUsage =
     "Exit codes:\n"
     "  10                  continued, one credit taken off\n"
     "  100                 the countdown ran out\n"
-    "  255                 emergency exit, window closed, no -RUN, missing data\n"
+    "  255                 emergency exit, window closed, an end signal, no -RUN, missing data, no display\n"
     "  203                 out of memory\n"
     "  2                   a bad option; nothing started\n"
     "  1                   a recording or the demo's copy cannot be written; nothing started\n";
