@@ -5,7 +5,7 @@
 
 #include "bank/bank.h"
 #include "bank/bank_internal.h"
-#include "bank/pklib.h"
+#include "formats/pklib.h"
 #include "pc/pc.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "bank/bank.h"
 #include "bank/bank_internal.h"
-#include "bank/pklib.h"
+#include "formats/pklib.h"
 #include "bench/benchmarks.h"
 #include "pc/machine.h"
 #include "pc/pc.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bank/bank.h"
-#include "bank/pklib.h"
+#include "formats/pklib.h"
 #include "gfx/gfx.h"
 #include "gfx/gfx_internal.h"
 #include "music/music.h"

@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "services/services.h"
-#include "services/services_internal.h"
 #include "bank/bank.h"
 #include "gfx/gfx.h"
 #include "gfx/gfx_internal.h"
 #include "music/music.h"
-#include "music/music_internal.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "pc/vga.h"

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "services/services.h"
-#include "services/services_internal.h"
 #include "input/input.h"
 #include "input/input_internal.h"
 #include "pc/bios_data.h"
@@ -18,6 +17,7 @@
 #include "pc/memory.h"
 #include "pc/pit.h"
 #include "pc/vga.h"
+#include "tests/support/run_program.h"
 #include "pc/pc.h"
 
 inline void ResetInputLayer() {

@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "services/services.h"
-#include "services/services_internal.h"
 #include "bank/bank.h"
-#include "bank/bank_internal.h"
 #include "music/music.h"
 #include "music/music_internal.h"
 #include "pc/machine.h"
