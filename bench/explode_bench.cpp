@@ -18,6 +18,7 @@
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "tools/lib/bank_file.h"
+#include "tools/lib/whole_file.h"
 
 namespace bench {
 

@@ -126,6 +126,8 @@ void SbSetTimeConstant(uint16_t Rate) {
 
 void SbStartTransfer(uint8_t Page, uint16_t Address, uint16_t RingSize, uint16_t Block) {
   pc::OutPort(kDmaMaskPort, kDmaMaskChannel1);
+  // Any byte clears the flip-flop, so the address and the count that
+  // follow go low byte first.
   pc::OutPort(kDmaFlipFlopPort, 0x05);
   pc::OutPort(kDmaModePort, kDmaModeRing);
   pc::OutPort(kDmaAddressPort, Lo(Address));

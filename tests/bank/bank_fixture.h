@@ -19,6 +19,7 @@
 #include "pc/pc.h"
 #include "tests/support/machine_test.h"
 #include "tools/lib/bank_file.h"
+#include "tools/lib/whole_file.h"
 
 
 // Bytes that pack poorly and show any misplaced byte: a small LCG.

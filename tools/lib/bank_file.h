@@ -97,16 +97,4 @@ ExplodeResult UnpackEntry(std::span<const uint8_t> bank, const EntryInfo& entry,
 // Why an entry does not unpack to its recorded size, or empty when it does.
 std::string EntryDamage(std::span<const uint8_t> bank, const EntryInfo& entry);
 
-// ---- Files ------------------------------------------------------------------
-
-// The bytes of a regular file of at most 2^31 - 1 bytes (what an entry's
-// sizes hold). BankError on failure, and at once, before opening it, for a
-// FIFO, a device, a folder or a larger file.
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
-// Writes through a temporary file in the same directory and renames it
-// over `path`; with `replace` false an existing `path` is left alone and
-// BankError is thrown.
-void WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                     bool replace = true);
-
 }  // namespace tools
