@@ -153,9 +153,12 @@ TEST_F(BankTest, NameLengthBeyondTheFieldNeverMatches) {
   std::vector<uint8_t> bank;
   tools::AppendEntry(bank, "ABCDEFGHIJKL", tools::PackData(std::vector<uint8_t>{1}).bytes, 1);
   bank[5] = 13;
-  WriteRawBank(bank);
   const std::string as_read = "ABCDEFGHIJKL" + std::string(1, static_cast<char>(bank[18]));
+  // The walk goes on past it.
+  tools::AppendEntry(bank, "NEXT.BIN", tools::PackData(std::vector<uint8_t>{4, 5}).bytes, 2);
+  WriteRawBank(bank);
   ExpectAbort(as_read, "File not found in bank: " + as_read);
+  ExpectFound("next.bin", {4, 5});
 }
 
 TEST_F(BankTest, HeaderCutShortAtTheEndIsNotFound) {
