@@ -48,7 +48,6 @@ TEST(ReplayOptionsTest, BadOptionIsNamedAndNothingRuns) {
       {{"--time-limit", "-1"}, "--time-limit"},
       {{"--time-limit", "1e3"}, "--time-limit"},
       {{"--name", ""}, "--name"},
-      {{"--script", "/nonexistent/input.script"}, "/nonexistent/input.script"},
   };
   for (const BadOption& c : cases) {
     test::TempDir dir;
@@ -59,8 +58,48 @@ TEST(ReplayOptionsTest, BadOptionIsNamedAndNothingRuns) {
     const auto result = RunReplay(dir.path(), args);
     EXPECT_EQ(result.exit_code, 2) << c.named;
     EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("usage: cont-replay"), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "") << c.named;
     EXPECT_FALSE(std::filesystem::exists(dir / "screen.txt")) << c.named;
+  }
+}
+
+// With no command line for the program it was not told what to run: the
+// usage, and nothing runs. A lone "--" asks for a run without arguments.
+TEST(ReplayOptionsTest, NoProgramCommandLineIsAWrongCommandLine) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"--text", "screen.txt"}, {"--no-mouse", "--text", "screen.txt"}}) {
+    test::TempDir dir;
+    const auto result = RunReplay(dir.path(), args);
+    EXPECT_EQ(result.exit_code, 2) << testing::PrintToString(args);
+    EXPECT_EQ(result.err.rfind("cont-replay: no command line for the program", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("\nusage: cont-replay"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "screen.txt"));
+  }
+}
+
+// A file it was given that cannot be used is no fault of the command
+// line: one line naming it, exit code 1, and nothing runs.
+TEST(ReplayOptionsTest, UnusableFileIsOneLineAndNothingRuns) {
+  test::TempDir dir;
+  test::WriteText(dir / "blocker", "a file where a folder should be\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"--script", "/nonexistent/input.script"}, "cont-replay: cannot read script /nonexistent/input.script\n"},
+      {{"--frames", (dir / "blocker" / "frames").string()},
+       "cont-replay: cannot make the frames directory " + (dir / "blocker" / "frames").string() + "\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--text", "screen.txt", "--", "-RUN"});
+    const auto result = RunReplay(dir.path(), args);
+    EXPECT_EQ(result.exit_code, 1) << c.line;
+    EXPECT_EQ(result.err, c.line);
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "screen.txt"));
   }
 }
 
@@ -74,15 +113,16 @@ TEST(ReplayScriptTest, BadLineIsNamedAndNothingRuns) {
     test::TempDir dir;
     const std::string script = "# a comment\n0.5 key down 1c\n1.25 " + std::string(event) + "\n";
     const auto result = RunReplay(dir.path(), {"--", "-RUN"}, script);
-    EXPECT_EQ(result.exit_code, 2) << event;
+    EXPECT_EQ(result.exit_code, 1) << event;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_NE(result.err.find("line 3"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(event), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "") << event;
   }
   for (const char* time : {"x", "-1", ".", "1.0000000001", "2s"}) {
     test::TempDir dir;
-    const auto result = RunReplay(dir.path(), {}, std::string(time) + " close\n");
-    EXPECT_EQ(result.exit_code, 2) << time;
+    const auto result = RunReplay(dir.path(), {"--"}, std::string(time) + " close\n");
+    EXPECT_EQ(result.exit_code, 1) << time;
     EXPECT_NE(result.err.find("line 1"), std::string::npos) << result.err;
   }
 }
@@ -92,7 +132,7 @@ TEST(ReplayScriptTest, BadLineIsNamedAndNothingRuns) {
 // does.
 TEST(ReplayScriptTest, GoodScriptRunsAndCloseEndsTheProgram) {
   test::TempDir dir;
-  const auto result = RunReplay(dir.path(), {}, R"(# every kind of event
+  const auto result = RunReplay(dir.path(), {"--"}, R"(# every kind of event
 0.02 close
 
 0.001 key down e038   # right Alt
@@ -112,7 +152,7 @@ TEST(ReplayScriptTest, GoodScriptRunsAndCloseEndsTheProgram) {
 TEST(ReplayRunTest, WithoutRunSwitchEndsWith255AndNothingDrawn) {
   test::TempDir dir;
   test::WriteBytes(dir / "ZUNKO.CFG", test::Bytes(53, 0));
-  const auto result = RunReplay(dir.path(), {"--text", (dir / "screen.txt").string()});
+  const auto result = RunReplay(dir.path(), {"--text", (dir / "screen.txt").string(), "--"});
   EXPECT_EQ(result.exit_code, 255) << result.err;
   EXPECT_EQ(ParseEndLine(result.out).code, 255) << result.out;
   EXPECT_EQ(test::ReadText(dir / "screen.txt"), std::string(25, '\n'));
