@@ -14,23 +14,6 @@ namespace {
 
 using test::RunReplay;
 
-// The last line of standard output: "exit code N at T s".
-struct EndLine {
-  int code = -1;
-  long long millis = -1;
-};
-
-EndLine ParseEndLine(const std::string& out) {
-  static const std::regex kLine(R"((^|\n)exit code (\d+) at (\d+)\.(\d{3}) s\n$)");
-  std::smatch m;
-  EndLine end;
-  if (std::regex_search(out, m, kLine)) {
-    end.code = std::stoi(m[2]);
-    end.millis = std::stoll(m[3]) * 1000 + std::stoll(m[4]);
-  }
-  return end;
-}
-
 struct BadOption {
   std::vector<std::string> args;
   const char* named;  // what the message must name
@@ -142,7 +125,7 @@ TEST(ReplayScriptTest, GoodScriptRunsAndCloseEndsTheProgram) {
 0.003 key down 1C
 )");
   EXPECT_EQ(result.exit_code, 255) << result.err;
-  const EndLine end = ParseEndLine(result.out);
+  const test::ReplayEnd end = test::ParseReplayEnd(result.out);
   EXPECT_EQ(end.code, 255) << result.out;
   EXPECT_GE(end.millis, 20);
   EXPECT_LT(end.millis, 40);
@@ -154,7 +137,7 @@ TEST(ReplayRunTest, WithoutRunSwitchEndsWith255AndNothingDrawn) {
   test::WriteBytes(dir / "ZUNKO.CFG", test::Bytes(53, 0));
   const auto result = RunReplay(dir.path(), {"--text", (dir / "screen.txt").string(), "--"});
   EXPECT_EQ(result.exit_code, 255) << result.err;
-  EXPECT_EQ(ParseEndLine(result.out).code, 255) << result.out;
+  EXPECT_EQ(test::ParseReplayEnd(result.out).code, 255) << result.out;
   EXPECT_EQ(test::ReadText(dir / "screen.txt"), std::string(25, '\n'));
 }
 
@@ -164,7 +147,7 @@ TEST(ReplayRunTest, MissingBankShowsTheAbortLine) {
   const auto result =
       RunReplay(dir.path(), {"--text", (dir / "screen.txt").string(), "--", "-RUN"});
   EXPECT_EQ(result.exit_code, 255) << result.err;
-  EXPECT_EQ(ParseEndLine(result.out).code, 255) << result.out;
+  EXPECT_EQ(test::ParseReplayEnd(result.out).code, 255) << result.out;
   const std::string screen = test::ReadText(dir / "screen.txt");
   EXPECT_EQ(screen.rfind("\n\n  Aborted: (255) ", 0), 0u) << screen;
   EXPECT_NE(screen.find("zunko.-0"), std::string::npos) << screen;
@@ -176,7 +159,7 @@ TEST(ReplayRunTest, TimeLimitEndsTheRunWith124) {
   const auto result = RunReplay(
       dir.path(), {"--time-limit", "0.05", "--text", (dir / "screen.txt").string(), "--", "-RUN"});
   EXPECT_EQ(result.exit_code, 124) << result.err;
-  const EndLine end = ParseEndLine(result.out);
+  const test::ReplayEnd end = test::ParseReplayEnd(result.out);
   EXPECT_EQ(end.code, 124) << result.out;
   EXPECT_GE(end.millis, 50);
   EXPECT_LE(end.millis, 51);
