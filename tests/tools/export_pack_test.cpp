@@ -146,10 +146,6 @@ TEST(ExportPackTest, PrintedCommandWorksWhenPasted) {
   EXPECT_EQ(kit::BankEntries(work / "game" / "zunko.-0").size(), 4u);
 }
 
-// Pictures from ImageMagick, a palette PNG and an RGB one, each packed as
-// the picture with the demo's other entries exported: every pixel on the
-// screen is the file's colour div 4 in the DAC, and the digit keeps the
-// colours its PNG shows, which neither picture has at those indices.
 // What a screenshot shows of an 8-bit level of the file: the DAC keeps its
 // top six bits, and the six bits are spread back over 0-255, rounded.
 uint8_t ShownLevel(uint8_t file_level) {
@@ -157,6 +153,10 @@ uint8_t ShownLevel(uint8_t file_level) {
   return static_cast<uint8_t>((dac * 255 + 31) / 63);
 }
 
+// Pictures from ImageMagick, a palette PNG and an RGB one, each packed as
+// the picture with the demo's other entries exported: every pixel on the
+// screen is the file's colour div 4 in the DAC, and the digit keeps the
+// colours its PNG shows, which neither picture has at those indices.
 TEST(ExportPackTest, PictureFromAnOutsideEncoderShowsItsOwnColours) {
   test::TempDir work;
   const fs::path game = work / "game";
@@ -257,10 +257,10 @@ TEST(ExportPackTest, PictureLendsTheDigitsTheirIndices) {
       const uint8_t index = source.pixels[i];
       if (digit_index != 0) {
         ++digit_pixels;
-        for (int c = 0; c < 3; ++c) digit_wrong += shot.rgba[4 * i + c] != host::DacTo8Bit(digit.palette[digit_index][c] >> 2);
+        for (int c = 0; c < 3; ++c) digit_wrong += shot.rgba[4 * i + c] != ShownLevel(digit.palette[digit_index][c]);
       } else if (index < 224 && index != 0) {  // an index nobody draws: the picture's colour stays
         ++kept;
-        for (int c = 0; c < 3; ++c) kept_wrong += shot.rgba[4 * i + c] != host::DacTo8Bit(source.palette[index][c] >> 2);
+        for (int c = 0; c < 3; ++c) kept_wrong += shot.rgba[4 * i + c] != ShownLevel(source.palette[index][c]);
       }
     }
   EXPECT_GT(digit_pixels, 300u);

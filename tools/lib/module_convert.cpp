@@ -104,10 +104,6 @@ std::string OtherModuleFormat(std::span<const uint8_t> b) {
   return std::string(an ? "an " : "a ") + channels + "-channel module (tag " + tag + ")";
 }
 
-namespace {
-
-}  // namespace
-
 PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
   PackedModuleInfo info;
   const std::string tag = TagOf(entry);
