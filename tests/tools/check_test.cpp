@@ -100,6 +100,47 @@ TEST(CheckTest, RunShowsWhatEndsTheProgram) {
   EXPECT_EQ(r.out.rfind("game: nothing to report (", 0), 0u) << r.out;
 }
 
+// Ends the real program does not reach on any folder the kit can make, from
+// a stand-in cont-replay beside a copy of banktool: `plain` and `continued`
+// are the shell lines each run runs (the run with a continue is the one
+// given a script).
+test::ReplayResult CheckWithRunner(const fs::path& work, const std::string& plain, const std::string& continued) {
+  fs::create_directories(work / "kit");
+  fs::copy_file(fs::path(CONT_BINARY_DIR) / "tools" / "banktool", work / "kit" / "banktool");
+  test::WriteText(work / "kit" / "cont-replay",
+                  "#!/bin/sh\ncase \" $* \" in *\" --script \"*) " + continued + ";; *) " + plain + ";; esac\n");
+  fs::permissions(work / "kit" / "cont-replay", fs::perms::owner_all);
+  return test::RunBinary(work / "kit" / "banktool", work, {"check", "game"});
+}
+
+TEST(CheckTest, RunsThatEndOtherwiseAreFaults) {
+  const struct {
+    const char* what;
+    const char* plain;
+    const char* continued;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"neither run ends", "echo 'exit code 124 at 30.000 s'", "echo 'exit code 124 at 30.000 s'",
+       "played without input, the program is still running after 30.000 s, where the countdown and the fade take about 21 s\n"
+       "played with Enter at 3 s, the program is still running after 30.000 s, where the countdown and the fade take about 21 s\n",
+       ""},
+      {"the continue is not taken", "echo 'exit code 100 at 21.032 s'", "echo 'exit code 100 at 21.032 s'",
+       "played with Enter at 3 s, the program ends with exit code 100 at 21.032 s where 10 was due\n", ""},
+      {"the runner itself fails", "echo 'exit code 100 at 21.032 s'", "echo 'cannot open the game folder' >&2; exit 1", "",
+       "banktool: cannot play the folder: cont-replay failed: cannot open the game folder\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir work;
+    kit::MakeDemo(work / "game");
+    const test::ReplayResult r = CheckWithRunner(work.path(), c.plain, c.continued);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST(CheckTest, EachFaultIsNamed) {
   const struct {
     const char* fault;

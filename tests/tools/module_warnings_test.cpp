@@ -49,6 +49,16 @@ TEST(ModuleWarningsTest, PackAndCheckNameEach) {
          m[kInstrument1 + 29] = 4;
        },
        "instrument 1: its loop of 8 samples is dropped (the program loops 20 or more): the sample plays once and stops"},
+      {"a loop whose part inside the sample is short",
+       [](auto& m) {
+         const unsigned start = (m[kInstrument1 + 22] << 8 | m[kInstrument1 + 23]) - 3;  // 3 words before the end
+         m[kInstrument1 + 26] = static_cast<uint8_t>(start >> 8);
+         m[kInstrument1 + 27] = static_cast<uint8_t>(start);
+         m[kInstrument1 + 28] = 0;
+         m[kInstrument1 + 29] = 40;
+       },
+       "instrument 1: its loop runs past the sample's end, and the 6 samples of it inside are dropped (the program "
+       "loops 20 or more): the sample plays once and stops"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

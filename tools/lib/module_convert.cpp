@@ -126,8 +126,19 @@ PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
     if (words > kMaxSampleWords)
       instrument_notes.push_back(Instrument(i) + "its sample of " + std::to_string(words) + " words is cut to " +
                                  std::to_string(kMaxSampleWords));
-    if (loop_words >= kMinLoopWords && uint32_t{BigWordAt(entry, record + 26)} + loop_words > kept)
-      instrument_notes.push_back(Instrument(i) + "its loop runs past the sample's end and is cut there");
+    const uint32_t loop_start = BigWordAt(entry, record + 26);
+    if (loop_words >= kMinLoopWords && loop_start + loop_words > kept) {
+      // What is left of the loop inside the sample is held to the same
+      // least length as any loop.
+      const uint32_t inside = kept - std::min(loop_start, kept);
+      if (inside >= kMinLoopWords)
+        instrument_notes.push_back(Instrument(i) + "its loop runs past the sample's end and is cut there");
+      else
+        instrument_notes.push_back(Instrument(i) + "its loop runs past the sample's end, and the " +
+                                   std::to_string(2 * inside) +
+                                   " samples of it inside are dropped (the program loops 20 or more): the sample "
+                                   "plays once and stops");
+    }
     // A loop length of one word is the trackers' own "no loop".
     if (loop_words > 1 && loop_words < kMinLoopWords)
       instrument_notes.push_back(Instrument(i) + "its loop of " + std::to_string(2 * loop_words) +
