@@ -42,6 +42,10 @@ window_test_cleanup() {
 }
 
 # A display of our own; Xvfb picks a free number and tells it on fd 3.
+# Left to itself the server resets whenever its last client leaves, and a
+# client that connects during the reset is dropped: the tests' xdotool
+# calls and the runs of cont come and go one after another, so now and
+# then cont would find no display. -noreset keeps one server generation.
 start_display() {
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
