@@ -127,15 +127,20 @@ void LoadModule(const std::string& Name, uint16_t& Handle, bool Halve) {
   // rest of its packed bytes is skipped so the later samples stay in step.
   uint32_t words[kModMaxInstrument + 1] = {};
   BankSeek(format::kModTitleSize);
+  // A record is read in two halves after its name: length in words,
+  // fine-tune and volume, then the loop's start and length in words.
+  static_assert(format::kModLengthAt == format::kModNameSize &&
+                format::kModLoopStartAt == format::kModLengthAt + 4 &&
+                format::kModLoopStartAt + 4 == format::kModRecordSize);
   for (int i = 1; i <= count; ++i) {
     BankSkip(format::kModNameSize);
-    ReadScratch(Handle, 4);  // length in words, fine-tune, volume
+    ReadScratch(Handle, 4);
     words[i] = BigEndianAt(Handle, kScratch);
-    const uint8_t volume = pc::PeekB(Handle, kScratch + 3);
-    ReadScratch(Handle, 4);  // loop start and loop length in words
+    const uint8_t volume = pc::PeekB(Handle, kScratch + (format::kModVolumeAt - format::kModLengthAt));
+    ReadScratch(Handle, 4);
     const uint32_t length = std::min(words[i] * 2, kMaxSampleBytes);
     uint32_t loop_start = BigEndianAt(Handle, kScratch) * 2u;
-    uint32_t loop_length = BigEndianAt(Handle, kScratch + 2) * 2u;
+    uint32_t loop_length = BigEndianAt(Handle, kScratch + (format::kModLoopLengthAt - format::kModLoopStartAt)) * 2u;
     if (loop_length < kMinLoopBytes) loop_length = 0;
     // A loop past the sample's end would have the mixer play what lies
     // beyond the sample block: keep the part of it inside the sample.
