@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps deps-all build test demo test-sanitize fuzz bench clean
+.PHONY: all deps deps-all build test demo web test-web test-sanitize fuzz bench clean
 
 all: build
 
@@ -25,6 +25,17 @@ test: build
 
 demo: build
 	@scripts/run-demo $(BUILD)
+
+# The browser build in $(BUILD)/web (web/README.md): the page and the wasm
+# runner, from the same layers with emscripten. The native build first: its
+# make-demo makes the page's demo folder, and the checks compare against it.
+web: build
+	@scripts/build-web $(BUILD) $(JOBS)
+
+# The web build's checks, which CI runs beside make test: the wasm runner
+# against the native cont-replay on every test that drives it.
+test-web: web
+	scripts/web-parity $(BUILD) $(JOBS)
 
 # The whole suite once more with AddressSanitizer and UBSan.
 test-sanitize: deps
