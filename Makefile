@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps deps-all build test demo web test-web test-sanitize fuzz bench clean
+.PHONY: all deps deps-all build test demo web test-web test-page web-serve test-sanitize fuzz bench clean
 
 all: build
 
@@ -36,6 +36,14 @@ web: build
 # against the native cont-replay on every test that drives it.
 test-web: web
 	scripts/web-parity $(BUILD) $(JOBS)
+
+# The page in headless Chromium (tests/web/), which CI runs beside make test.
+test-page: web
+	@scripts/test-page $(BUILD)
+
+# The page served on localhost; the address is printed. PORT=N for another.
+web-serve: web
+	@scripts/web-serve $(BUILD) $(PORT)
 
 # The whole suite once more with AddressSanitizer and UBSan.
 test-sanitize: deps

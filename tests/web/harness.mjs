@@ -6,10 +6,11 @@ import { spawnSync } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './page_server.mjs';
 
-const ROOT = resolve(import.meta.dirname, '../..');
+const ROOT = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 // The page as `make web` builds it, and the native build of the same tree.
 export const WEB_DIR = resolve(process.env.CONT_WEB_DIR || join(ROOT, 'build/web'));
 export const NATIVE_DIR = resolve(process.env.CONT_NATIVE_DIR || join(ROOT, 'build'));

@@ -24,6 +24,19 @@ after(async () => {
   demo?.remove();
 });
 
+// The folder's three files dropped on the page as a player drops them,
+// and the page ready to run in it.
+async function dropFolder(page, dir) {
+  const files = Object.fromEntries(['zunko.-0', 'ZUNKO.CFG', 'ZUNKO.TOP'].map((name) => [name, [...readIn(dir, name)]]));
+  const transfer = await page.evaluateHandle((given) => {
+    const dropped = new DataTransfer();
+    for (const [name, bytes] of Object.entries(given)) dropped.items.add(new File([new Uint8Array(bytes)], name));
+    return dropped;
+  }, files);
+  await page.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
+  await page.waitForFunction(() => window.contPage.folder.key !== 'demo' && window.contPage.state === 'ready');
+}
+
 const demoCredits = () => readIn(demo.dir, 'ZUNKO.CFG')[CREDITS];
 
 test('the page opens without an error, shows the picture and plays a whole countdown without running dry', async () => {
@@ -147,15 +160,7 @@ test('a dropped folder runs with its own picture', async () => {
     const native = readPng(readIn(folder.dir, 'native.png'));
 
     const { context, page, errors } = await openPage(browser, server);
-    const files = Object.fromEntries(['zunko.-0', 'ZUNKO.CFG', 'ZUNKO.TOP']
-      .map((name) => [name, [...readIn(folder.dir, name)]]));
-    const transfer = await page.evaluateHandle((given) => {
-      const dropped = new DataTransfer();
-      for (const [name, bytes] of Object.entries(given)) dropped.items.add(new File([new Uint8Array(bytes)], name));
-      return dropped;
-    }, files);
-    await page.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
-    await page.waitForFunction(() => window.contPage.folder.key !== 'demo' && window.contPage.state === 'ready');
+    await dropFolder(page, folder.dir);
     await page.evaluate(() => window.contPage.prepare('', [3000]));
     await start(page);
     await page.waitForFunction(() => window.contPage.shots[3000], null, { timeout: 30000 });
@@ -164,6 +169,33 @@ test('a dropped folder runs with its own picture', async () => {
     const [r, g, b] = canvas.slice(4 * (10 * 320 + 10), 4 * (10 * 320 + 10) + 3);
     assert.ok(r > 150 && g < 80 && b < 80, `the top left is ${r},${g},${b}, not the red stripe`);
     assert.ok(Buffer.from(canvas).equals(native.data), 'the canvas differs from cont-replay --shot');
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    folder.remove();
+  }
+});
+
+test('a folder the program aborts on shows the abort line as cont prints it', async () => {
+  const folder = demoFolder();
+  try {
+    // A bank of the picture alone: the frame set is missing.
+    const exported = run(tool('banktool'), ['export', 'zunko.-0', 'parts'], folder.dir);
+    assert.equal(exported.status, 0, exported.stderr);
+    const packed = run(tool('banktool'), ['pack', 'zunko.-0', 'CONT3.PCX=parts/cont3.png'], folder.dir);
+    assert.equal(packed.status, 0, packed.stderr);
+    const native = run(tool('cont-replay'), ['--text', 'screen.txt', '--', '-RUN'], folder.dir);
+    assert.equal(native.status, 255, native.stderr);
+    const printed = readIn(folder.dir, 'screen.txt').toString().split('\n').filter((line) => line).join('\n');
+    assert.match(printed, /^\s*Aborted: \(255\) File not found in bank: ZUNKO1\.JFT$/);
+
+    const { context, page, errors } = await openPage(browser, server);
+    await dropFolder(page, folder.dir);
+    await start(page);
+    const result = await runToEnd(page);
+    assert.equal(result.code, 255);
+    assert.equal(result.text, `${printed}\n`);
+    assert.equal(await page.textContent('#abort'), `${printed}\n`);
     assert.deepEqual(errors, []);
     await context.close();
   } finally {
