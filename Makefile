@@ -59,10 +59,11 @@ fuzz: deps-all
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
-bench: deps-all
+# The web build's runner is measured beside the native program.
+bench: deps-all web
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCONT_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
-	scripts/run-bench build-bench
+	CONT_REPLAY_WASM=$(abspath $(BUILD))/web/cont-replay-wasm scripts/run-bench build-bench
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz build-bench

@@ -16,6 +16,7 @@ constexpr double kFrameSeconds = 1 / 70.086;
 constexpr double kBankOfDirectGoal = 0.8;
 constexpr double kMixBlockGoalNs = 2000;
 constexpr double kRealTimeGoal = 1000;
+constexpr double kWasmOfNativeGoal = 0.5;
 
 Figure AtLeast(std::string name, double value, std::string unit, double goal) {
   char text[32];
@@ -100,6 +101,22 @@ std::vector<Figure> RunTable::Figures() const {
     figures.push_back(Plain("program: cont-replay -- -RUN, wall time", run->seconds * 1e3, "ms"));
     figures.push_back(Plain("program: machine time", machine, "s"));
     figures.push_back(AtLeast("program: machine time / wall time", machine / run->seconds, "x", kRealTimeGoal));
+    const Measured* start = Find("program/cont-replay-start");
+    const Measured* wasm = Find("program/cont-replay-wasm");
+    const Measured* wasm_start = Find("program/cont-replay-wasm-start");
+    if (start && wasm && wasm_start) {
+      // Speeds as native time over wasm time: the whole process, node's
+      // own start included, and the countdown alone, each run's start
+      // taken off.
+      const double native_run = run->seconds - start->seconds;
+      const double wasm_run = wasm->seconds - wasm_start->seconds;
+      figures.push_back(Plain("program: cont-replay start, no -RUN", start->seconds * 1e3, "ms"));
+      figures.push_back(Plain("program: cont-replay-wasm -- -RUN, wall time", wasm->seconds * 1e3, "ms"));
+      figures.push_back(Plain("program: cont-replay-wasm start, no -RUN", wasm_start->seconds * 1e3, "ms"));
+      figures.push_back(Plain("program: wasm / native speed, whole process", run->seconds / wasm->seconds, "x"));
+      figures.push_back(
+          AtLeast("program: wasm / native speed, countdown alone", native_run / wasm_run, "x", kWasmOfNativeGoal));
+    }
   }
   if (const Measured* frame = Find("frame/RenderFrame")) {
     figures.push_back(Plain("frame: RenderFrame, 320x200", frame->seconds * 1e6, "us"));
