@@ -175,14 +175,31 @@ async function changeFolder(loading) {
 
 // ---- a run -----------------------------------------------------------------
 
+// A click or key while the page still loads starts the program as soon
+// as it can; the gesture's time is kept for the time to the first picture.
+let startWhenLoaded = false;
+let gestureAt = -1;
+
+function gesture() {
+  if (gestureAt < 0) gestureAt = performance.now();
+  if (page.state === 'loading') startWhenLoaded = true;
+  else run();
+}
+
 function ready() {
   page.state = 'ready';
+  if (startWhenLoaded) {
+    startWhenLoaded = false;
+    run();
+    return;
+  }
   say('Click here or press a key to start (the browser plays sound only after a click or a key).');
 }
 
 async function start() {
   page.state = 'running';
-  page.gestureMs = performance.now();
+  page.gestureMs = gestureAt >= 0 ? gestureAt : performance.now();
+  gestureAt = -1;
   page.result = null;
   page.shots = {};
   page.log = [];
@@ -293,10 +310,10 @@ function key(event, down) {
     event.preventDefault();
     return;
   }
-  if (page.state === 'ready' && down) {
+  if ((page.state === 'ready' || page.state === 'loading') && down) {
     heldBeforeStart.add(event.code);
     event.preventDefault();
-    run();
+    gesture();
     return;
   }
   if (page.state !== 'running') return;
@@ -321,9 +338,9 @@ addEventListener('keyup', (event) => pressed.delete(event.code));
 let tapping = false;
 screen.addEventListener('pointerdown', (event) => {
   if (event.target.closest('button')) return;
-  if (page.state === 'ready') {
+  if (page.state === 'ready' || page.state === 'loading') {
     event.preventDefault();
-    run();
+    gesture();
     return;
   }
   if (page.state !== 'running' || tapping) return;
@@ -358,7 +375,7 @@ $('forget').addEventListener('click', async () => {
   await forget(page.folder.key);
   await changeFolder(Promise.resolve(page.source));
 });
-$('again').addEventListener('click', () => { if (page.state === 'ended') run(); });
+$('again').addEventListener('click', () => { if (page.state === 'ended') gesture(); });
 $('fullscreen').addEventListener('click', toggleFullScreen);
 $('shot').addEventListener('click', screenshot);
 $('sharp').addEventListener('change', placePicture);
