@@ -66,6 +66,25 @@ test('the page opens without an error, shows the picture and plays a whole count
   await context.close();
 });
 
+test('a click while the page still loads starts the program once it is ready', async () => {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 860 } });
+  const page = await context.newPage();
+  // The core arrives late, so the click surely comes first.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/cont.wasm', async (route) => { await held; await route.continue(); });
+  await page.goto(server.url);
+  await page.click('#screen');
+  assert.equal(await page.evaluate(() => window.contPage.state), 'loading');
+  const releasedAt = await page.evaluate(() => performance.now());
+  release();
+  await waitMachine(page, 500);
+  // Timed from the click, not from when the page got to it.
+  const gestureMs = await page.evaluate(() => window.contPage.gestureMs);
+  assert.ok(gestureMs >= 0 && gestureMs < releasedAt, `gesture at ${gestureMs} ms, the core let go at ${releasedAt} ms`);
+  await context.close();
+});
+
 test('an Enter tap continues, the credit stays spent over a reload, and the recording replays natively', async () => {
   const { context, page, errors } = await openPage(browser, server);
   await start(page);
