@@ -91,6 +91,11 @@ void FillBenchData(BenchData& data, const fs::path& binary_dir) {
     data.replay_wasm = wasm;
     if (!fs::exists(data.replay_wasm)) throw std::runtime_error("no " + data.replay_wasm.string());
   }
+  data.banktool = binary_dir / "tools" / "banktool";
+  if (!fs::exists(data.banktool)) throw std::runtime_error("no " + data.banktool.string());
+  fs::create_directory(data.root / "lone");
+  data.lone_banktool = data.root / "lone" / "banktool";
+  fs::copy_file(data.banktool, data.lone_banktool);
 
   const fs::path make_demo = binary_dir / "tools" / "make-demo";
   std::string out;

@@ -17,6 +17,8 @@ struct BenchData {
   std::filesystem::path mixed_dir;     // a folder whose bank holds kMixedName
   std::filesystem::path replay;        // the built cont-replay
   std::filesystem::path replay_wasm;   // the web build's runner (CONT_REPLAY_WASM), or empty
+  std::filesystem::path banktool;      // the built banktool, cont-replay beside it
+  std::filesystem::path lone_banktool; // a copy of it with no cont-replay beside it
 };
 
 inline constexpr const char* kMixedName = "MIXED.BIN";

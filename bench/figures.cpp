@@ -17,6 +17,7 @@ constexpr double kBankOfDirectGoal = 0.8;
 constexpr double kMixBlockGoalNs = 2000;
 constexpr double kRealTimeGoal = 1000;
 constexpr double kWasmOfNativeGoal = 0.5;
+constexpr double kCheckRunsGoalMs = 100;
 
 Figure AtLeast(std::string name, double value, std::string unit, double goal) {
   char text[32];
@@ -117,6 +118,13 @@ std::vector<Figure> RunTable::Figures() const {
       figures.push_back(
           AtLeast("program: wasm / native speed, countdown alone", native_run / wasm_run, "x", kWasmOfNativeGoal));
     }
+  }
+  const Measured* played = Find("check/played");
+  if (const Measured* rules = Find("check/rules-only"); played && rules) {
+    figures.push_back(Plain("check: banktool check, demo folder, wall time", played->seconds * 1e3, "ms"));
+    figures.push_back(Plain("check: its rules alone (no cont-replay)", rules->seconds * 1e3, "ms"));
+    figures.push_back(AtMost("check: what its two runs add", (played->seconds - rules->seconds) * 1e3, "ms",
+                             kCheckRunsGoalMs));
   }
   if (const Measured* frame = Find("frame/RenderFrame")) {
     figures.push_back(Plain("frame: RenderFrame, 320x200", frame->seconds * 1e6, "us"));

@@ -25,3 +25,7 @@ function(cont_target name)
   target_compile_options(${name} PRIVATE ${CONT_WARNINGS})
   target_include_directories(${name} PUBLIC ${CONT_SOURCE_ROOT})
 endfunction()
+
+# The project's one version, which every program's --version prints.
+add_library(cont_version INTERFACE)
+target_compile_definitions(cont_version INTERFACE CONT_VERSION="${PROJECT_VERSION}")
