@@ -45,7 +45,9 @@ void WholeProgram(benchmark::State& state, const BenchData& data, const std::fil
 // The program without -RUN ends before it draws anything: what is left is
 // starting the process and the machine and reading the console font.
 void StartOnly(benchmark::State& state, const BenchData& data, const std::filesystem::path& replay) {
-  const std::vector<std::string> argv{replay.string()};
+  // An empty command line for the program, which cont-replay takes only
+  // after a lone "--".
+  const std::vector<std::string> argv{replay.string(), "--"};
   std::string out;
   for (auto _ : state) {
     if (RunChild(data.demo_dir, argv, out) != kNoRunSwitch) {
