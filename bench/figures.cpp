@@ -117,6 +117,15 @@ std::vector<Figure> RunTable::Figures() const {
       figures.push_back(Plain("program: wasm / native speed, whole process", run->seconds / wasm->seconds, "x"));
       figures.push_back(
           AtLeast("program: wasm / native speed, countdown alone", native_run / wasm_run, "x", kWasmOfNativeGoal));
+      // The same by CPU time, every thread of the process (node's compiler
+      // and collector threads too), which a busy machine sways far less.
+      const double native_cpu = Counter(run->counters, "cpu_s") - Counter(start->counters, "cpu_s");
+      const double wasm_cpu = Counter(wasm->counters, "cpu_s") - Counter(wasm_start->counters, "cpu_s");
+      if (native_cpu > 0 && wasm_cpu > 0) {
+        figures.push_back(Plain("program: cont-replay countdown alone, CPU time", native_cpu * 1e3, "ms"));
+        figures.push_back(Plain("program: cont-replay-wasm countdown alone, CPU time", wasm_cpu * 1e3, "ms"));
+        figures.push_back(Plain("program: wasm / native speed, countdown alone, CPU time", native_cpu / wasm_cpu, "x"));
+      }
     }
   }
   const Measured* played = Find("check/played");

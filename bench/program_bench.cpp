@@ -7,6 +7,8 @@
 // the same run.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <string>
 
@@ -19,6 +21,21 @@ namespace {
 constexpr int kCountdownOver = 100;
 constexpr int kNoRunSwitch = 255;
 
+// The CPU time, user and system, of every child that has ended so far.
+// Beside the wall time: on a busy machine a child also waits for a core,
+// and that waiting, not its own work, is most of what varies.
+double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void CountCpu(benchmark::State& state, double cpu_before) {
+  state.counters["cpu_s"] =
+      benchmark::Counter(ChildrenCpuSeconds() - cpu_before, benchmark::Counter::kAvgIterations);
+}
+
 // "exit code 100 at 21.032 s": the machine time cont-replay reports.
 bool MachineSeconds(const std::string& out, double& seconds) {
   int code = 0;
@@ -29,12 +46,14 @@ void WholeProgram(benchmark::State& state, const BenchData& data, const std::fil
   const std::vector<std::string> argv{replay.string(), "--", "-RUN"};
   std::string out;
   double machine_seconds = 0;
+  const double cpu_before = ChildrenCpuSeconds();
   for (auto _ : state) {
     if (RunChild(data.demo_dir, argv, out) != kCountdownOver) {
       state.SkipWithError("cont-replay did not end with exit code 100");
       return;
     }
   }
+  CountCpu(state, cpu_before);
   if (!MachineSeconds(out, machine_seconds)) {
     state.SkipWithError("cont-replay did not report its machine time");
     return;
@@ -49,12 +68,14 @@ void StartOnly(benchmark::State& state, const BenchData& data, const std::filesy
   // after a lone "--".
   const std::vector<std::string> argv{replay.string(), "--"};
   std::string out;
+  const double cpu_before = ChildrenCpuSeconds();
   for (auto _ : state) {
     if (RunChild(data.demo_dir, argv, out) != kNoRunSwitch) {
       state.SkipWithError("cont-replay without -RUN did not end with exit code 255");
       return;
     }
   }
+  CountCpu(state, cpu_before);
 }
 
 void Register(const std::string& name, const BenchData& data, const std::filesystem::path& replay) {
