@@ -4,8 +4,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: all deps deps-all build test demo web test-web test-page web-serve test-sanitize fuzz bench clean
+.PHONY: all deps deps-all deps-package build test demo install deb web test-web test-page web-serve test-sanitize fuzz bench clean
 
 all: build
 
@@ -15,6 +16,10 @@ deps:
 # Fuzzing and the benchmarks need the optional packages too.
 deps-all:
 	@scripts/install-deps --all
+
+# The Debian package's tools as well.
+deps-package:
+	@scripts/install-deps --package
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -44,6 +49,17 @@ test-page: web
 # The page served on localhost; the address is printed. PORT=N for another.
 web-serve: web
 	@scripts/web-serve $(BUILD) $(PORT)
+
+# The programs, manual pages, completion, demo, menu entry and icons under
+# PREFIX (staged under DESTDIR when given).
+install: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# The Debian package, checked by lintian, into $(BUILD)/deb.
+deb: deps-package
+	scripts/build-deb $(BUILD) $(JOBS)
 
 # The whole suite once more with AddressSanitizer and UBSan.
 test-sanitize: deps
