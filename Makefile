@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps deps-all build test demo test-sanitize fuzz bench clean
+.PHONY: all deps deps-all build test demo test-sanitize fuzz bench coverage clean
 
 all: build
 
@@ -40,10 +40,17 @@ fuzz: deps-all
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
+# Line and branch coverage of the layers and the machine by the suite, and
+# of each loader by its fuzz corpus (unoptimised, so lines map to code).
+coverage: deps-all
+	cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DCONT_COVERAGE=ON >/dev/null
+	cmake --build build-coverage -j $(JOBS)
+	scripts/coverage build-coverage $(JOBS)
+
 bench: deps-all
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCONT_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	scripts/run-bench build-bench
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-bench
+	rm -rf $(BUILD) build-sanitize build-fuzz build-bench build-coverage
