@@ -55,15 +55,13 @@ class BankTest : public test::MachineTest {
     tools::WriteFileAtomic(dir_ / "zunko.-0", bytes);
   }
 
-  // Runs InitBankNames and BankOpen(name) and expects the abort line.
-  void ExpectAbort(const std::string& name, const std::string& line) {
-    EXPECT_EQ(Run([&] {
-                InitBankNames();
-                BankOpen(name);
-                ADD_FAILURE() << "BankOpen returned";
-              }),
-              255);
-    EXPECT_EQ(TextRow(2), "  " + line);
+  // Runs InitBankNames and BankOpen(name) and expects the bank's abort
+  // with `message`.
+  void ExpectAbort(const std::string& name, const std::string& message) {
+    Run(test::Aborts(255, message), [&] {
+      InitBankNames();
+      BankOpen(name);
+    });
   }
 };
 

@@ -13,15 +13,14 @@ TEST_F(BankTest, EntryComesBackWholeInAnyLetterCase) {
   for (const char* name : {"zunko1.jft", "Zunko1.JFT", "ZUNKO1.JFT"}) {
     SCOPED_TRACE(name);
     std::vector<uint8_t> got;
-    EXPECT_EQ(Run([&] {
-                InitBankNames();
-                BankOpen(name);
-                EXPECT_EQ(EntrySize, 9000);
-                EXPECT_FALSE(EndOfEntry);
-                got = ReadWholeEntry(777);
-                BankClose();
-              }),
-              0);
+    Run(test::Returns(), [&] {
+      InitBankNames();
+      BankOpen(name);
+      EXPECT_EQ(EntrySize, 9000);
+      EXPECT_FALSE(EndOfEntry);
+      got = ReadWholeEntry(777);
+      BankClose();
+    });
     EXPECT_EQ(got, font);
     NewMachine();
   }
@@ -30,7 +29,7 @@ TEST_F(BankTest, EntryComesBackWholeInAnyLetterCase) {
 TEST_F(BankTest, FirstOfTwoEqualNamesIsOpened) {
   WriteBank({{"A.BIN", {1, 2, 3}}, {"A.BIN", {4, 5, 6, 7}}});
   std::vector<uint8_t> got;
-  Run([&] {
+  Run(test::Returns(), [&] {
     InitBankNames();
     BankOpen("a.bin");
     got = ReadWholeEntry();
@@ -42,7 +41,7 @@ TEST_F(BankTest, FirstOfTwoEqualNamesIsOpened) {
 struct NotFoundCase {
   const char* stored;
   std::string asked;
-  std::string line;
+  std::string message;
 };
 
 class NotFound : public BankTest, public ::testing::WithParamInterface<NotFoundCase> {};
@@ -53,34 +52,34 @@ TEST_P(NotFound, EndsWithTheWholeUpperCasedName) {
   const std::vector<uint8_t> packed = tools::PackData(std::vector<uint8_t>{1, 2, 3}).bytes;
   tools::AppendEntry(bank, c.stored, packed, 3);
   WriteRawBank(bank);
-  ExpectAbort(c.asked, c.line);
+  ExpectAbort(c.asked, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lookup, NotFound,
     ::testing::Values(
         // Stored names are compared as they are: lower case never matches.
-        NotFoundCase{"zunko1.jft", "zunko1.jft", "Aborted: (255) File not found in bank: ZUNKO1.JFT"},
+        NotFoundCase{"zunko1.jft", "zunko1.jft", "File not found in bank: ZUNKO1.JFT"},
         // A prefix matches in neither direction.
-        NotFoundCase{"CONTDIG.ICO", "contdig.ic", "Aborted: (255) File not found in bank: CONTDIG.IC"},
-        NotFoundCase{"CONTDIG.IC", "contdig.ico", "Aborted: (255) File not found in bank: CONTDIG.ICO"},
+        NotFoundCase{"CONTDIG.ICO", "contdig.ic", "File not found in bank: CONTDIG.IC"},
+        NotFoundCase{"CONTDIG.IC", "contdig.ico", "File not found in bank: CONTDIG.ICO"},
         NotFoundCase{"CONTDIG.ICO", "contdig.icox",
-                     "Aborted: (255) File not found in bank: CONTDIG.ICOX"},
+                     "File not found in bank: CONTDIG.ICOX"},
         // Only a-z are folded.
-        NotFoundCase{"\xE4.BIN", "\xC4.bin", "Aborted: (255) File not found in bank: \xC4.BIN"}));
+        NotFoundCase{"\xE4.BIN", "\xC4.bin", "File not found in bank: \xC4.BIN"}));
 
 TEST_F(BankTest, EmptyBankFindsNothing) {
   WriteRawBank({});
-  ExpectAbort("cont3.pcx", "Aborted: (255) File not found in bank: CONT3.PCX");
+  ExpectAbort("cont3.pcx", "File not found in bank: CONT3.PCX");
 }
 
 TEST_F(BankTest, OverLongNameShowsWholeInTheMessage) {
   WriteBank({{"CONTINUE.4MD", {1}}});
-  ExpectAbort("continue.4mdx-and-more", "Aborted: (255) File not found in bank: CONTINUE.4MDX-AND-MORE");
+  ExpectAbort("continue.4mdx-and-more", "File not found in bank: CONTINUE.4MDX-AND-MORE");
 }
 
 TEST_F(BankTest, MissingBankAbortsWithTheDosError) {
-  ExpectAbort("cont3.pcx", "Aborted: (255) zunko.-0 bank does not exist. (2)");
+  ExpectAbort("cont3.pcx", "zunko.-0 bank does not exist. (2)");
   EXPECT_EQ(TextRow(0), "");
   EXPECT_EQ(TextRow(1), "");
 }
@@ -96,7 +95,7 @@ TEST_F(BankTest, ProgramNameIsThePathsNamePart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     config_.program_path = c.path;
-    Run([] { InitBankNames(); });
+    Run(test::Returns(), [] { InitBankNames(); });
     EXPECT_EQ(ProgramName, c.name);
     EXPECT_EQ(BankFileName, "zunko.-0");
     EXPECT_EQ(StagingFileName(), std::string(c.name) + ".$$$");
@@ -132,17 +131,13 @@ TEST_F(BankTest, DamagedHeadersDoNotStopTheWalkOrHangIt) {
     SCOPED_TRACE(c.what);
     WriteRawBank(c.bank);
     std::vector<uint8_t> got;
-    const int code = Run([&] {
+    Run(c.found ? test::Returns() : test::Aborts(255, "File not found in bank: GOOD.BIN"), [&] {
       InitBankNames();
       BankOpen("good.bin");
       got = ReadWholeEntry();
     });
     if (c.found) {
-      EXPECT_EQ(code, 0);
       EXPECT_EQ(got, (std::vector<uint8_t>{9, 8, 7}));
-    } else {
-      EXPECT_EQ(code, 255);
-      EXPECT_EQ(TextRow(2), "  Aborted: (255) File not found in bank: GOOD.BIN");
     }
     NewMachine();
   }
@@ -156,7 +151,7 @@ TEST_F(BankTest, NameLengthBeyondTheFieldNeverMatches) {
   bank[5] = 13;
   WriteRawBank(bank);
   const std::string as_read = "ABCDEFGHIJKL" + std::string(1, static_cast<char>(bank[18]));
-  ExpectAbort(as_read, "Aborted: (255) File not found in bank: " + as_read);
+  ExpectAbort(as_read, "File not found in bank: " + as_read);
 }
 
 TEST_F(BankTest, HeaderCutShortAtTheEndIsNotFound) {
@@ -164,7 +159,7 @@ TEST_F(BankTest, HeaderCutShortAtTheEndIsNotFound) {
   tools::AppendEntry(bank, "A.BIN", tools::PackData(std::vector<uint8_t>{1}).bytes, 1);
   bank.insert(bank.end(), {0, 0, 0});
   WriteRawBank(bank);
-  ExpectAbort("b.bin", "Aborted: (255) File not found in bank: B.BIN");
+  ExpectAbort("b.bin", "File not found in bank: B.BIN");
 }
 
 }  // namespace

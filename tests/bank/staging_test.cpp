@@ -36,13 +36,12 @@ TEST_P(EveryPacking, UnpacksWhole) {
   EXPECT_EQ(64u << *last.window_code, p.window);
 
   std::vector<uint8_t> got;
-  EXPECT_EQ(Run([&] {
-              InitBankNames();
-              BankOpen("last.bin");
-              EXPECT_EQ(EntrySize, static_cast<int32_t>(data.size()));
-              got = ReadWholeEntry(4000);
-            }),
-            0);
+  Run(test::Returns(), [&] {
+    InitBankNames();
+    BankOpen("last.bin");
+    EXPECT_EQ(EntrySize, static_cast<int32_t>(data.size()));
+    got = ReadWholeEntry(4000);
+  });
   EXPECT_EQ(got, data);
 }
 
@@ -59,7 +58,7 @@ TEST_F(BankTest, StagesIntoProgramNameDollarsAndGivesTheHeapBack) {
   uint32_t before = 0;
   uint32_t after = 0;
   bool staged_file = false;
-  Run([&] {
+  Run(test::Returns(), [&] {
     InitBankNames();
     before = pc::MaxAvail();
     BankOpen("a.bin");
@@ -76,7 +75,7 @@ TEST_F(BankTest, EmptyProgramNameStagesIntoDotDollars) {
   config_.program_path = "";
   WriteBank({{"A.BIN", {1, 2}}});
   bool staged_file = false;
-  Run([&] {
+  Run(test::Returns(), [&] {
     InitBankNames();
     BankOpen("a.bin");
     staged_file = std::filesystem::exists(dir_ / ".$$$");
@@ -89,18 +88,17 @@ TEST_F(BankTest, NoRoomForTheDecoderIsOutOfMemory) {
   // decoder's 35,256 bytes.
   config_.heap_end = 0x1800;
   WriteBank({{"A.BIN", {1, 2}}});
-  EXPECT_EQ(Run([] {
-              InitBankNames();
-              BankOpen("a.bin");
-            }),
-            203);
+  Run(test::RuntimeError(203), [] {
+    InitBankNames();
+    BankOpen("a.bin");
+  });
 }
 
 TEST_F(BankTest, OpeningAnotherEntryOverwritesTheStagingFile) {
   const std::vector<uint8_t> big = NoiseBytes(6000, 5);
   WriteBank({{"BIG.BIN", big}, {"SMALL.BIN", {1, 2, 3}}});
   std::vector<uint8_t> first, second;
-  Run([&] {
+  Run(test::Returns(), [&] {
     InitBankNames();
     BankOpen("big.bin");
     first = ReadWholeEntry();
@@ -140,13 +138,12 @@ TEST_F(BankTest, DamagedPackedDataYieldsWhatWasUnpacked) {
     for (int i = 0; i < 4; ++i) bank[18 + i] = static_cast<uint8_t>(size >> (8 * i));
     WriteRawBank(bank);
     std::vector<uint8_t> got;
-    EXPECT_EQ(Run([&] {
-                InitBankNames();
-                BankOpen("a.bin");
-                EXPECT_EQ(EntrySize, 20000);
-                got = ReadWholeEntry();
-              }),
-              0);
+    Run(test::Returns(), [&] {
+      InitBankNames();
+      BankOpen("a.bin");
+      EXPECT_EQ(EntrySize, 20000);
+      got = ReadWholeEntry();
+    });
     if (c.some_but_not_all) {
       EXPECT_GT(got.size(), 0u);
       EXPECT_LT(got.size(), data.size());
@@ -182,15 +179,12 @@ TEST_F(BankTest, StagingThatCannotWriteItsFileAbortsNamingTheEntry) {
       std::filesystem::permissions(dir_ / "CONT.$$$", std::filesystem::perms::owner_write,
                                    std::filesystem::perm_options::remove);
     }
-    EXPECT_EQ(Run([&] {
-                std::optional<test::FileSizeLimit> limit;
-                if (c.size_limit) limit.emplace(c.size_limit);
-                InitBankNames();
-                BankOpen("cont3.pcx");
-                ADD_FAILURE() << "BankOpen returned";
-              }),
-              255);
-    EXPECT_EQ(TextRow(2), "  Aborted: (255) Cannot unpack to disk: CONT3.PCX");
+    Run(test::Aborts(255, "Cannot unpack to disk: CONT3.PCX"), [&] {
+      std::optional<test::FileSizeLimit> limit;
+      if (c.size_limit) limit.emplace(c.size_limit);
+      InitBankNames();
+      BankOpen("cont3.pcx");
+    });
     if (c.stale_read_only) {
       EXPECT_EQ(std::filesystem::file_size(dir_ / "CONT.$$$"), 4u);
     } else {

@@ -13,9 +13,10 @@ class StreamTest : public BankTest {
  protected:
   StreamTest() { WriteBank({{"TEN.BIN", kTen}, {"BIG.PCX", NoiseBytes(5000, 11)}}); }
 
-  // Runs `steps` on the open entry `name`, with a 64-byte buffer.
-  int RunOn(const char* name, std::function<void(pc::FarPtr)> steps) {
-    return Run([&] {
+  // Runs `steps` on the open entry `name`, with a 64-byte buffer, to their
+  // end.
+  void RunOn(const char* name, std::function<void(pc::FarPtr)> steps) {
+    Run(test::Returns(), [&] {
       InitBankNames();
       BankOpen(name);
       steps(pc::GetMem(64));
@@ -101,21 +102,19 @@ TEST_F(StreamTest, PaletteAtTheEnd) {
 
 TEST_F(StreamTest, CloseDeletesTheStagingFileAndMayBeRepeated) {
   bool after_open = false, after_close = true;
-  EXPECT_EQ(RunOn("ten.bin",
-                  [&](pc::FarPtr) {
-                    after_open = std::filesystem::exists(dir_ / "CONT.$$$");
-                    BankClose();
-                    after_close = std::filesystem::exists(dir_ / "CONT.$$$");
-                    BankClose();
-                  }),
-            0);
+  RunOn("ten.bin", [&](pc::FarPtr) {
+    after_open = std::filesystem::exists(dir_ / "CONT.$$$");
+    BankClose();
+    after_close = std::filesystem::exists(dir_ / "CONT.$$$");
+    BankClose();
+  });
   EXPECT_TRUE(after_open);
   EXPECT_FALSE(after_close);
 }
 
 TEST_F(StreamTest, CloseBeforeAnyOpenLeavesAStrayFileAlone) {
   tools::WriteFileAtomic(dir_ / "CONT.$$$", std::vector<uint8_t>{1});
-  Run([] {
+  Run(test::Returns(), [] {
     InitBankNames();
     BankClose();
   });

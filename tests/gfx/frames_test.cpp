@@ -22,10 +22,11 @@ std::vector<uint8_t> Font(int count, const std::vector<std::pair<int, uint16_t>>
 
 class FramesTest : public GfxTest {
  protected:
-  // Loads the font as "zunko1.jft" and draws `text` at (x, y).
-  int DrawWith(const std::vector<uint8_t>& font, int16_t x, int16_t y, const std::string& text) {
+  // Loads the font as "zunko1.jft" and draws `text` at (x, y); whether the
+  // steps ran to their end.
+  bool DrawWith(const std::vector<uint8_t>& font, int16_t x, int16_t y, const std::string& text) {
     WriteBank({{"zunko1.jft", font}});
-    return Run([&] {
+    return Run(test::Returns(), [&] {
       StartGraphics();
       LoadFrameSet("zunko1.jft");
       DrawText(x, y, text);
@@ -44,7 +45,7 @@ class FramesTest : public GfxTest {
 TEST_F(FramesTest, LoadsFrameNForCodeNAndEmptiesTheRest) {
   WriteBank({{"zunko1.jft", Font(3, {{1, 5}})}});
   std::vector<uint8_t> frame1(4 + 15);
-  Run([&] {
+  Run(test::Returns(), [&] {
     StartGraphics();
     FrameSegments[200] = 0x1234;  // emptied before loading
     LoadFrameSet("zunko1.jft");
@@ -71,7 +72,7 @@ class TextPen : public FramesTest, public ::testing::WithParamInterface<PenCase>
 TEST_P(TextPen, EachFrameAdvancesByItsWidthPlusOne) {
   const PenCase& c = GetParam();
   ConfigRecord.VideoCard = 2;
-  ASSERT_EQ(DrawWith(Font(100, {{'A', 7}, {'B', 3}, {' ', 2}}), c.x, 10, c.text), 0);
+  ASSERT_TRUE(DrawWith(Font(100, {{'A', 7}, {'B', 3}, {' ', 2}}), c.x, 10, c.text));
   EXPECT_EQ(Row(0, 10, c.x0, static_cast<int>(c.row.size())), c.row);
   // Every frame's top is on row Y.
   EXPECT_EQ(Row(0, 9, 0, 320), std::vector<int>(320, 0));
@@ -102,7 +103,7 @@ class TextPages : public FramesTest, public ::testing::WithParamInterface<PagesC
 
 TEST_P(TextPages, TwoPageCardsCarryTheTextOnBothPages) {
   ConfigRecord.VideoCard = GetParam().card;
-  ASSERT_EQ(DrawWith(Font(100, {}), 240, 185, "CREDITS: 3"), 0);
+  ASSERT_TRUE(DrawWith(Font(100, {}), 240, 185, "CREDITS: 3"));
   const std::vector<int> page0 = Row(0, 186, 240, 30);
   EXPECT_EQ(page0[0], 'C' + 1);
   EXPECT_EQ(page0[3], 'R' + 1);
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, TextPages,
 
 TEST_F(FramesTest, EmptyTextStillSelectsTheBanks) {
   ConfigRecord.VideoCard = 0;
-  ASSERT_EQ(DrawWith(Font(3, {}), 0, 0, ""), 0);
+  ASSERT_TRUE(DrawWith(Font(3, {}), 0, 0, ""));
   EXPECT_EQ(bank_after, 1);
 }
 
@@ -129,7 +130,7 @@ TEST_F(FramesTest, FramesPastCode255AreNotLoaded) {
   std::vector<uint8_t> font = Font(256, {});
   const auto extra = ImageBytes(1, 1, {1});
   for (int i = 0; i < 10; ++i) font.insert(font.end(), extra.begin(), extra.end());
-  ASSERT_EQ(DrawWith(font, 0, 0, ""), 0);
+  ASSERT_TRUE(DrawWith(font, 0, 0, ""));
   ASSERT_NE(FrameSegments[255], 0);
   EXPECT_EQ(machine().memory().At(FrameSegments[255], 0), 2);  // frame 255, not an extra
 }
@@ -138,12 +139,11 @@ TEST_F(FramesTest, NoMemoryForAFrameEndsInTextMode) {
   // Room for the bank's decoder (35,256 bytes) but not for the frame.
   config_.heap_end = 0x1000 + 0x0900;
   WriteBank({{"zunko1.jft", PatternImage(250, 250)}});
-  const int code = Run([] {
+  Run(test::Halts(255), [] {
     pc::ConsoleStart();
     InitBankNames();
     LoadFrameSet("zunko1.jft");
   });
-  EXPECT_EQ(code, 255);
   EXPECT_EQ(vga().mode(), 0x03);
   EXPECT_EQ(TextRow(0), "error allocating memory for frames");
 }
@@ -152,31 +152,32 @@ TEST_F(FramesTest, NoMemoryForAFrameEndsInTextMode) {
 // that fits the 16 bits but not a segment block is a request the heap
 // cannot meet; one beyond 16 bits is a damaged entry.
 TEST_F(FramesTest, RecordSizesAtTheSegmentBlockLimit) {
+  const test::Ending loads = test::Returns();
+  const test::Ending no_memory = test::Halts(255);
+  const test::Ending damaged = test::Aborts(255, "Damaged entry in bank: ZUNKO1.JFT");
   const struct {
     uint16_t width, height;  // record = width x height + 4
-    int code;
-    int row;  // of the line, when the load fails
-    const char* line;
+    const test::Ending& ending;
   } cases[] = {
-      {5, 13103, 0, 0, ""},                                                        // 65,519
-      {4, 16379, 255, 0, "error allocating memory for frames"},                    // 65,520
-      {19, 3449, 255, 0, "error allocating memory for frames"},                    // 65,535
-      {255, 257, 255, 2, "  Aborted: (255) Damaged entry in bank: ZUNKO1.JFT"},  // 65,539
+      {5, 13103, loads},       // 65,519
+      {4, 16379, no_memory},   // 65,520
+      {19, 3449, no_memory},   // 65,535
+      {255, 257, damaged},     // 65,539
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(uint32_t{c.width} * c.height + 4);
     NewMachine();
     WriteBank({{"zunko1.jft", ImageBytes(c.width, c.height, std::vector<uint8_t>(50, 1))}});
-    const int code = Run([] {
+    Run(c.ending, [] {
       pc::ConsoleStart();
       InitBankNames();
       LoadFrameSet("zunko1.jft");
     });
-    EXPECT_EQ(code, c.code);
-    if (c.code == 0) {
+    if (&c.ending == &loads) {
       EXPECT_NE(FrameSegments[0], 0);
-    } else {
-      EXPECT_EQ(TextRow(c.row), c.line);
+    }
+    if (&c.ending == &no_memory) {
+      EXPECT_EQ(TextRow(0), "error allocating memory for frames");
     }
   }
 }

@@ -14,7 +14,7 @@ class BlitTest : public GfxTest {
   BlitTest() { window.fill(kBackground); }
 
   void Draw(const std::vector<uint8_t>& record, int16_t x, int16_t y) {
-    Run([&] {
+    Run(test::Returns(), [&] {
       const pc::FarPtr image = pc::GetMem(static_cast<uint16_t>(record.size()));
       pc::CopyToArena(record.data(), image, static_cast<uint16_t>(record.size()));
       DrawImage(image, window.data(), x, y);
@@ -97,7 +97,7 @@ TEST_F(BlitTest, EdgeCasesTouchExactlyTheColumnsTheyShould) {
 // Also at the far left and top, where the zero size makes the far edge
 // wrap round to 32767; the bytes after the record must not be drawn.
 TEST_F(BlitTest, EmptySlotsAndZeroSizesDrawNothing) {
-  Run([&] {
+  Run(test::Returns(), [&] {
     DrawImage(pc::FarPtr{}, window.data(), 10, 10);
     for (const auto& record : {ImageBytes(0, 5, {}), ImageBytes(5, 0, {})}) {
       const pc::FarPtr image = pc::GetMem(4);
@@ -129,7 +129,7 @@ TEST_F(IconSetTest, LoadsEachImageIntoItsSlotAndLeavesTheOthers) {
   WriteBank({{"contdig.ico", entry}});
   std::vector<std::vector<uint8_t>> loaded;
   pc::FarPtr first_place;
-  Run([&] {
+  Run(test::Returns(), [&] {
     InitBankNames();
     IconStart();
     IconTable[5] = pc::FarPtr{0x1234, 8};
@@ -158,13 +158,12 @@ TEST_F(IconSetTest, ImagesPastTheLastSlotAreNotLoaded) {
   }
   WriteBank({{"contdig.ico", entry}});
   uint8_t last = 0;
-  EXPECT_EQ(Run([&] {
-              InitBankNames();
-              IconStart();
-              LoadIconSet("contdig.ico");
-              last = pc::PeekB(IconTable[kIconSlots - 1].seg, static_cast<uint16_t>(IconTable[kIconSlots - 1].ofs + 4));
-            }),
-            0);
+  Run(test::Returns(), [&] {
+    InitBankNames();
+    IconStart();
+    LoadIconSet("contdig.ico");
+    last = pc::PeekB(IconTable[kIconSlots - 1].seg, static_cast<uint16_t>(IconTable[kIconSlots - 1].ofs + 4));
+  });
   EXPECT_EQ(last, kIconSlots);
 }
 
@@ -182,7 +181,7 @@ TEST_P(IconsCutShort, KeepsOnlyWhatIsThere) {
   entry.insert(entry.end(), GetParam().tail.begin(), GetParam().tail.end());
   WriteBank({{"contdig.ico", entry}});
   std::vector<uint8_t> slot1;
-  Run([&] {
+  Run(test::Returns(), [&] {
     InitBankNames();
     IconStart();
     // Junk in the heap where the partial record will go.
@@ -207,13 +206,12 @@ TEST_F(IconSetTest, NoMemoryForAnImageEndsInTextModeWithTheEntryName) {
   // Room for the bank's decoder (35,256 bytes), not for a 62,504-byte image.
   config_.heap_end = 0x1000 + 0x0900;
   WriteBank({{"contdig.ico", PatternImage(250, 250)}});
-  const int code = Run([] {
+  Run(test::Halts(255), [] {
     pc::ConsoleStart();
     InitBankNames();
     IconStart();
     LoadIconSet("contdig.ico");
   });
-  EXPECT_EQ(code, 255);
   EXPECT_EQ(vga().mode(), 0x03);
   EXPECT_EQ(TextRow(0), "error allocating memory:contdig.ico");
   EXPECT_EQ(IconTable[0], pc::FarPtr{});
@@ -221,14 +219,12 @@ TEST_F(IconSetTest, NoMemoryForAnImageEndsInTextModeWithTheEntryName) {
 
 TEST_F(IconSetTest, RecordTooLargeForSixteenBitsEndsWithTheAbortLine) {
   WriteBank({{"contdig.ico", ImageBytes(256, 256, std::vector<uint8_t>(100, 1))}});
-  const int code = Run([] {
+  Run(test::Aborts(255, "Damaged entry in bank: CONTDIG.ICO"), [] {
     pc::ConsoleStart();
     InitBankNames();
     IconStart();
     LoadIconSet("contdig.ico");
   });
-  EXPECT_EQ(code, 255);
-  EXPECT_EQ(TextRow(2), "  Aborted: (255) Damaged entry in bank: CONTDIG.ICO");
 }
 
 }  // namespace

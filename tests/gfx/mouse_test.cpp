@@ -15,7 +15,7 @@ void MoveAndWait(int16_t x, int16_t y) {
 TEST_F(MouseTest, HandlerKeepsThePositionInScreenPixelsWithinTheRange) {
   std::vector<int> seen;
   pc::Proc exit_after = nullptr;
-  Run([&] {
+  Run(test::Returns(), [&] {
     MouseStart();
     exit_after = pc::ExitProc;
     seen.insert(seen.end(), {MouseX, MouseY});  // nothing before the first event
@@ -32,7 +32,7 @@ TEST_F(MouseTest, HandlerKeepsThePositionInScreenPixelsWithinTheRange) {
 }
 
 TEST_F(MouseTest, AfterTheExitProcedureMovesNoLongerReachTheProgram) {
-  Run([] {
+  Run(test::Returns(), [] {
     MouseStart();
     MoveAndWait(40, 30);
     pc::ExitProc();
@@ -45,7 +45,7 @@ TEST_F(MouseTest, AfterTheExitProcedureMovesNoLongerReachTheProgram) {
 TEST_F(MouseTest, WithoutADriverNothingIsInstalled) {
   config_.mouse = false;
   pc::Proc before = nullptr, after = nullptr;
-  Run([&] {
+  Run(test::Returns(), [&] {
     before = pc::ExitProc;
     MouseStart();
     after = pc::ExitProc;

@@ -25,7 +25,7 @@ class PaletteTest : public GfxTest {
     machine().SetFrontEnd(&recorder);
     WorkPalette = work;
     MasterVolume = volume;
-    Run([] {
+    Run(test::Returns(), [] {
       pc::Registers r;
       r.ax = 0x0013;
       pc::Int10(r);
@@ -97,7 +97,7 @@ TEST_F(PaletteTest, UploadBeginsAtARetraceStart) {
   pc::Time done = 0;
   Palette p;
   for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>(i % 64);
-  Run([&] {
+  Run(test::Returns(), [&] {
     pc::Registers r;
     r.ax = 0x0013;
     pc::Int10(r);

@@ -49,17 +49,16 @@ class PcxTest : public GfxTest {
     // Junk on page 0 that the loader must clear first.
     vga().SetMode(0x13, true);
     for (uint32_t i = 0; i < 64000; ++i) vga().Window()[i] = 0xAB;
-    ASSERT_EQ(Run([] {
-                InitBankNames();
-                VideoStart();
-                pc::Release(HeapMark);
-                StartVideo();
-                for (uint16_t i = 0; i < 64000; ++i) pc::VideoWindow()[i] = 0xAB;
-                SelectVideoBank(1);
-                ShowVideoPage(1);
-                LoadPcx("cont3.pcx");
-              }),
-              0);
+    ASSERT_TRUE(Run(test::Returns(), [] {
+      InitBankNames();
+      VideoStart();
+      pc::Release(HeapMark);
+      StartVideo();
+      for (uint16_t i = 0; i < 64000; ++i) pc::VideoWindow()[i] = 0xAB;
+      SelectVideoBank(1);
+      ShowVideoPage(1);
+      LoadPcx("cont3.pcx");
+    }));
   }
 };
 
@@ -199,7 +198,7 @@ TEST_F(PcxTest, LoadingLeavesTheHeapAsItFoundIt) {
   WriteBank({{"cont3.pcx", MakePcx(2, 1, {1, 2}, RampPalette())}});
   uint32_t max_before = 0, max_after = 0, all_before = 0, all_after = 0;
   pc::FarPtr next_before, next_after;
-  Run([&] {
+  Run(test::Returns(), [&] {
     StartGraphics();
     const pc::FarPtr probe = pc::GetMem(16);
     next_before = probe;

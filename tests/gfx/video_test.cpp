@@ -16,21 +16,15 @@ TEST_P(LaunchGuard, OnlyTheWholeSwitchInAnyCasePasses) {
   config_.args = GetParam().args;
   // Something on page 0 that StartVideo must leave alone when it refuses.
   vga().Window()[100] = 0x55;
-  bool returned = false;
-  const int code = Run([&] {
+  Run(GetParam().passes ? test::Returns() : test::Halts(255), [&] {
     InitBankNames();
     VideoStart();
     pc::Release(HeapMark);
     StartVideo();
-    returned = true;
   });
   if (GetParam().passes) {
-    EXPECT_TRUE(returned);
-    EXPECT_EQ(code, 0);
     EXPECT_EQ(vga().mode(), 0x13);
   } else {
-    EXPECT_FALSE(returned);
-    EXPECT_EQ(code, 255);
     EXPECT_EQ(vga().mode(), 0x03);
     EXPECT_EQ(PagePixel(0, 100), 0x55);
   }
@@ -53,7 +47,7 @@ TEST_F(GfxTest, ExitProcedureRepeatsTheGuard) {
     NewMachine();
     config_.args = with_switch ? std::vector<std::string>{"-RUN"} : std::vector<std::string>{};
     earlier_ran = false;
-    const int code = Run([] {
+    Run(test::Halts(with_switch ? 10 : 255), [] {
       saved = pc::ExitProc;
       pc::ExitProc = [] {
         earlier_ran = true;
@@ -62,7 +56,6 @@ TEST_F(GfxTest, ExitProcedureRepeatsTheGuard) {
       VideoStart();
       pc::Halt(10);
     });
-    EXPECT_EQ(code, with_switch ? 10 : 255);
     EXPECT_EQ(earlier_ran, with_switch);
   }
 }
@@ -81,7 +74,7 @@ TEST_P(VideoCardHooks, SelectAndShowReachTheCard) {
   uint32_t start = 0xFFFFFFFF;
   uint8_t bank_after_start = 0xFF;
   uint32_t start_after_start = 0xFFFFFFFF;
-  Run([&] {
+  Run(test::Returns(), [&] {
     StartGraphics();
     SelectVideoBank(1);
     ShowVideoPage(1);
@@ -106,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, VideoCardHooks,
 
 TEST_F(GfxTest, OnePageCardDrawsOnTheShownPageThroughBankOne) {
   ConfigRecord.VideoCard = 2;
-  Run([] {
+  Run(test::Returns(), [] {
     StartGraphics();
     SelectVideoBank(1);
     pc::VideoWindow()[5] = 9;
@@ -117,7 +110,7 @@ TEST_F(GfxTest, OnePageCardDrawsOnTheShownPageThroughBankOne) {
 
 TEST_F(GfxTest, StartInMode13KeepsTheDacAndClearsBothPages) {
   ConfigRecord.VideoCard = 0;
-  Run([] {
+  Run(test::Returns(), [] {
     InitBankNames();
     VideoStart();
     pc::Release(HeapMark);
@@ -141,7 +134,7 @@ TEST_F(GfxTest, StartInMode13KeepsTheDacAndClearsBothPages) {
 
 TEST_F(GfxTest, StartFromTextModeSetsTheModeAndItsDefaultPalette) {
   vga().SetDacEntry(7, 1, 2, 3);
-  Run([] { StartGraphics(); });
+  Run(test::Returns(), [] { StartGraphics(); });
   EXPECT_EQ(vga().mode(), 0x13);
   uint8_t r, g, b;
   vga().GetDacEntry(7, r, g, b);
@@ -150,7 +143,7 @@ TEST_F(GfxTest, StartFromTextModeSetsTheModeAndItsDefaultPalette) {
 
 TEST_F(GfxTest, StartUpTakesItsBuffersAboveTheMark) {
   uint32_t before = 0, after = 0, released = 0;
-  Run([&] {
+  Run(test::Returns(), [&] {
     before = pc::MaxAvail();
     VideoStart();
     after = pc::MaxAvail();
@@ -163,7 +156,7 @@ TEST_F(GfxTest, StartUpTakesItsBuffersAboveTheMark) {
 
 TEST_F(GfxTest, StartUpWithoutHeapForItsBuffersIsOutOfMemory) {
   config_.heap_end = 0x1000 + 0x2000;  // 128 KiB
-  EXPECT_EQ(Run([] { VideoStart(); }), 203);
+  Run(test::RuntimeError(203), [] { VideoStart(); });
 }
 
 TEST(FillBytes, StoresCountCopiesAndNothingBeyond) {

@@ -111,7 +111,7 @@ void HoldAltUntilFire1() {
 TEST_F(ControlsTest, HeldKeySetsFireOneTickAfterTheSnapshotSeesIt) {
   ConfigRecord.KeyCodes[Fire1] = 0x38;
   g_trace = TickTrace{};
-  EXPECT_EQ(machine.Run(HoldAltUntilFire1), 0);
+  test::RunProgram(machine, test::Returns(), HoldAltUntilFire1);
   ASSERT_GE(g_trace.snapshot_tick, 0);
   EXPECT_EQ(g_trace.fire_when_snapshot_set, 0);
   EXPECT_EQ(g_trace.fire_tick, g_trace.snapshot_tick + 1);
@@ -131,7 +131,7 @@ void WatchFireControls() {
 TEST_F(ControlsTest, StickButtonsFireThroughTheTimerOnceDetected) {
   machine.game_port().Attach();
   machine.game_port().SetStick(50, 50, 0x3);
-  EXPECT_EQ(machine.Run(WatchFireControls), 0);
+  test::RunProgram(machine, test::Returns(), WatchFireControls);
   EXPECT_EQ(ConfigRecord.JoystickPresent, 1);
   EXPECT_EQ(g_fire1_seen, 1);
   EXPECT_EQ(g_fire2_seen, 1);

@@ -18,6 +18,7 @@
 #include "pc/memory.h"
 #include "pc/pit.h"
 #include "pc/vga.h"
+#include "tests/support/run_program.h"
 #include "pc/pc.h"
 
 inline void ResetInputLayer() {

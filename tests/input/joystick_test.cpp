@@ -13,7 +13,7 @@ class JoystickTest : public InputTest {
 void SampleOnce() { JoystickSample(); }
 
 TEST_F(JoystickTest, EmptyPortCountsToThePassLimit) {
-  EXPECT_EQ(machine.Run(SampleOnce), 0);
+  test::RunProgram(machine, test::Returns(), SampleOnce);
   EXPECT_EQ(JoyX, 15536);
   EXPECT_EQ(JoyY, 15536);
   for (int b = JoyButton1; b <= JoyButton4; ++b) EXPECT_EQ(JoyState[b], 0);
@@ -28,7 +28,7 @@ void StartTimerOnly() {
 
 TEST_F(JoystickTest, DetectionFailsWithNothingOnThePort) {
   ConfigRecord.JoystickPresent = 1;  // whatever the file held
-  EXPECT_EQ(machine.Run(StartTimerOnly), 0);
+  test::RunProgram(machine, test::Returns(), StartTimerOnly);
   EXPECT_EQ(ConfigRecord.JoystickPresent, 0);
   EXPECT_EQ(JoystickActive, 0);
   EXPECT_TRUE(g_interrupts_after_sample);
@@ -38,7 +38,7 @@ TEST_F(JoystickTest, DetectionFailsWithNothingOnThePort) {
 
 TEST_F(JoystickTest, CentredStickIsDetectedAndCalibrated) {
   AttachStick(50, 50);
-  EXPECT_EQ(machine.Run(StartTimerOnly), 0);
+  test::RunProgram(machine, test::Returns(), StartTimerOnly);
   EXPECT_EQ(ConfigRecord.JoystickPresent, 1);
   EXPECT_EQ(JoystickActive, 1);
   // One port read a microsecond: about 24 us plus half of 1.1 ms.
@@ -72,7 +72,7 @@ TEST_P(JoystickPositionTest, PositionGivesDirections) {
   AttachStick(50, 50);
   g_position_x = p.x;
   g_position_y = p.y;
-  EXPECT_EQ(machine.Run(CalibrateThenMove), 0);
+  test::RunProgram(machine, test::Returns(), CalibrateThenMove);
   EXPECT_EQ(JoyState[JoyLeft], p.left);
   EXPECT_EQ(JoyState[JoyRight], p.right);
   EXPECT_EQ(JoyState[JoyUp], p.up);
@@ -116,7 +116,7 @@ void SampleThenReadWithThresholds() {
 TEST_P(JoystickThresholdTest, CountAtThresholdCounts) {
   const Threshold t = GetParam();
   AttachStick(30, 70);
-  EXPECT_EQ(machine.Run(SampleThenReadWithThresholds), 0);
+  test::RunProgram(machine, test::Returns(), SampleThenReadWithThresholds);
   // The read must have measured what the sample before it did.
   EXPECT_EQ(JoyX, g_count_x);
   EXPECT_EQ(JoyY, g_count_y);
@@ -145,7 +145,7 @@ class JoystickButtonTest : public JoystickTest,
 
 TEST_P(JoystickButtonTest, ButtonsAreReadRightAfterTheTrigger) {
   AttachStick(50, 50, GetParam().pressed);
-  EXPECT_EQ(machine.Run(SampleOnce), 0);
+  test::RunProgram(machine, test::Returns(), SampleOnce);
   for (int b = 0; b < 4; ++b) {
     EXPECT_EQ(JoyState[JoyButton1 + b], (GetParam().pressed >> b) & 1) << "button " << b + 1;
   }

@@ -26,7 +26,7 @@ void HoldKeyWithRepeats() {
 
 TEST_F(KeyboardTest, RepeatsCountUpWrapTo128AndReleaseClears) {
   g_counts.clear();
-  EXPECT_EQ(machine.Run(HoldKeyWithRepeats), 0);
+  test::RunProgram(machine, test::Returns(), HoldKeyWithRepeats);
   std::vector<int> expected;
   for (int i = 1; i <= 255; ++i) expected.push_back(i);
   for (int i = 128; i < 128 + 45; ++i) expected.push_back(i);
@@ -51,7 +51,7 @@ void ExtendedKeysCountAsTheirBaseCode() {
 }
 
 TEST_F(KeyboardTest, ExtendedKeysAndOverrunByte) {
-  EXPECT_EQ(machine.Run(ExtendedKeysCountAsTheirBaseCode), 0);
+  test::RunProgram(machine, test::Returns(), ExtendedKeysCountAsTheirBaseCode);
   EXPECT_EQ(g_extended, (std::vector<int>{1, 0, 0, 0, 1}));
 }
 
@@ -85,7 +85,7 @@ void KeysHeldBeforeInstallation() {
 }
 
 TEST_F(KeyboardTest, KeysHeldAtInstallationReadUpUntilTheirNextMakeCode) {
-  EXPECT_EQ(machine.Run(KeysHeldBeforeInstallation), 0);
+  test::RunProgram(machine, test::Returns(), KeysHeldBeforeInstallation);
   EXPECT_EQ(g_held.alt_entry, 0);
   EXPECT_EQ(g_held.a_entry, 0);
   EXPECT_EQ(g_held.a_after_repeat, 1);
@@ -129,7 +129,7 @@ class EmergencyExitTest : public InputTest,
 
 TEST_P(EmergencyExitTest, AltWithQEndsWithMessageAndCode255) {
   g_sequence = GetParam().bytes;
-  const int code = machine.Run(PressSequenceThenWait);
+  test::RunProgram(machine, GetParam().exits ? test::Halts(255) : test::Returns(), PressSequenceThenWait);
   // Whichever way the program ended, the exit chain put the machine back.
   EXPECT_EQ(pc::GetIntVec(9), g_bios_int9);
   EXPECT_EQ(pc::GetIntVec(8), g_bios_int8);
@@ -137,11 +137,9 @@ TEST_P(EmergencyExitTest, AltWithQEndsWithMessageAndCode255) {
   EXPECT_EQ(machine.pit().divisor(), 65535u);
   const std::string message = "Emergency exit by users request.";
   if (!GetParam().exits) {
-    EXPECT_EQ(code, 0);
     EXPECT_NE(TextRow0(machine, message.size()), message);
     return;
   }
-  EXPECT_EQ(code, 255);
   EXPECT_EQ(machine.vga().mode(), 3);
   EXPECT_EQ(TextRow0(machine, message.size()), message);
   for (size_t i = 0; i < message.size(); ++i) {

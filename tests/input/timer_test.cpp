@@ -44,7 +44,7 @@ void Run256Ticks() {
 }
 
 TEST_F(TimerTest, OldHandlerGets86Of256TicksAt54Hz) {
-  EXPECT_EQ(machine.Run(Run256Ticks), 0);
+  test::RunProgram(machine, test::Returns(), Run256Ticks);
   EXPECT_EQ(g_ticks.ticks, 256);
   EXPECT_EQ(g_ticks.old_handler_calls, 86);
   EXPECT_EQ(g_ticks.mode_while_running, 3);
@@ -65,7 +65,7 @@ void TenSecondsOfBiosClock() {
 }
 
 TEST_F(TimerTest, BiosClockRunsAtAbout18Point14Hz) {
-  EXPECT_EQ(machine.Run(TenSecondsOfBiosClock), 0);
+  test::RunProgram(machine, test::Returns(), TenSecondsOfBiosClock);
   // 54.0024 Hz x 86/256 over 10 s is 181.4 ticks; the BIOS alone gives 182.
   EXPECT_GE(g_bios_ticks, 180u);
   EXPECT_LE(g_bios_ticks, 182u);
@@ -82,7 +82,7 @@ void StartTimerAndReturn() {
 }
 
 TEST_F(TimerTest, ExitChainRestoresVectorAndLeavesMode2Divisor65535) {
-  EXPECT_EQ(machine.Run(StartTimerAndReturn), 0);
+  test::RunProgram(machine, test::Returns(), StartTimerAndReturn);
   EXPECT_EQ(g_mode_before_exit, 3);
   EXPECT_EQ(pc::GetIntVec(8), g_vector8_at_start);
   EXPECT_EQ(machine.pit().mode(), 2);

@@ -50,7 +50,7 @@ TEST_F(MixerTest, ByteValuesOfALoneChannel) {
   for (const Case& c : cases) {
     NewMachine();
     std::vector<uint8_t> block;
-    Run([&] {
+    Run(test::Returns(), [&] {
       PausedRing();
       MasterVolume = c.master;
       Play(0, SampleBlock(std::vector<uint8_t>(400, c.sample)), 400, 0x100, c.volume);
@@ -64,7 +64,7 @@ TEST_F(MixerTest, ByteValuesOfALoneChannel) {
 }
 
 TEST_F(MixerTest, ChannelsAddUp) {
-  Run([] {
+  Run(test::Returns(), [] {
     PausedRing();
     const uint16_t loud = SampleBlock(std::vector<uint8_t>(400, 0x70));
     const uint16_t low = SampleBlock(std::vector<uint8_t>(400, 0x80));
@@ -78,7 +78,7 @@ TEST_F(MixerTest, ChannelsAddUp) {
 }
 
 TEST_F(MixerTest, HalfStepReadsEachByteTwice) {
-  Run([] {
+  Run(test::Returns(), [] {
     PausedRing();
     std::vector<uint8_t> ramp(400);
     for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<uint8_t>((i % 8) << 4);
@@ -96,7 +96,7 @@ TEST_F(MixerTest, HalfStepReadsEachByteTwice) {
 
 // The fraction carries from one block to the next.
 TEST_F(MixerTest, FractionCarriesOver) {
-  Run([] {
+  Run(test::Returns(), [] {
     PausedRing(100);
     Play(0, SampleBlock(std::vector<uint8_t>(4000, 0x10)), 4000, 0x0155, 64);
     MixBlock();
@@ -110,7 +110,7 @@ TEST_F(MixerTest, FractionCarriesOver) {
 }
 
 TEST_F(MixerTest, UnloopedSampleEndsInSilence) {
-  Run([] {
+  Run(test::Returns(), [] {
     PausedRing();
     Play(0, SampleBlock(std::vector<uint8_t>(100, 0x70)), 100, 0x100, 64, 12, 0);
     MixBlock();
@@ -127,7 +127,7 @@ TEST_F(MixerTest, UnloopedSampleEndsInSilence) {
 // On channels 1..3 an ending sample leaves the rest of the block to the
 // others.
 TEST_F(MixerTest, UnloopedSampleOnAnAddedChannelLeavesTheRest) {
-  Run([] {
+  Run(test::Returns(), [] {
     PausedRing();
     Play(0, SampleBlock(std::vector<uint8_t>(400, 0x70)), 400, 0x100, 64);
     Play(1, SampleBlock(std::vector<uint8_t>(50, 0x70)), 50, 0x100, 64);
@@ -140,7 +140,7 @@ TEST_F(MixerTest, UnloopedSampleOnAnAddedChannelLeavesTheRest) {
 }
 
 TEST_F(MixerTest, LoopWraps) {
-  Run([] {
+  Run(test::Returns(), [] {
     PausedRing(1000);
     std::vector<uint8_t> sample(1000);
     for (std::size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<uint8_t>(i < 200 ? 0x70 : i < 800 ? 0x10 : 0x80);
@@ -159,7 +159,7 @@ TEST_F(MixerTest, LoopWraps) {
 }
 
 TEST_F(MixerTest, MutedChannelStopsItsSample) {
-  Run([] {
+  Run(test::Returns(), [] {
     PausedRing();
     const uint16_t seg = SampleBlock(std::vector<uint8_t>(4000, 0x70));
     for (int n = 0; n < 4; ++n) Play(n, seg, 4000, 0x100, 64, 0, 0);
@@ -178,7 +178,7 @@ TEST_F(MixerTest, MutedChannelStopsItsSample) {
 }
 
 TEST_F(MixerTest, WritePosCyclesThroughTheRing) {
-  Run([] {
+  Run(test::Returns(), [] {
     PausedRing(164);
     const uint16_t start = RingBuffer.ofs;
     for (const int block : {1, 2, 0, 1, 2, 0}) {
@@ -190,7 +190,7 @@ TEST_F(MixerTest, WritePosCyclesThroughTheRing) {
 
 TEST_F(MixerTest, SequencerTicksOnlyWhenNotPaused) {
   WriteTune(OnePattern());
-  Run([] {
+  Run(test::Returns(), [] {
     StartSong();
     SequencerPaused = true;
     for (int i = 0; i < 10; ++i) MixBlock();

@@ -30,7 +30,7 @@ TEST_F(ModuleTest, CellConversion) {
   };
   for (const CellCase& c : cases) {
     std::array<uint8_t, 4> got{};
-    Run([&] {
+    Run(test::Returns(), [&] {
       const pc::FarPtr cell = pc::GetMem(4);
       pc::CopyToArena(c.stored.data(), cell, 4);
       ConvertCell(cell);
@@ -48,7 +48,7 @@ TEST_F(ModuleTest, SampleExpansion) {
   };
   for (const Case& c : {Case{false, {0x70, 0xF0, 0x80, 0x00}}, Case{true, {0x38, 0xF8, 0xC0, 0x00}}}) {
     std::array<uint8_t, 4> got{};
-    Run([&] {
+    Run(test::Returns(), [&] {
       const uint16_t seg = static_cast<uint16_t>(pc::GetMem(32).seg + 1);
       const uint8_t packed[] = {0x7F, 0x80, 0xEE, 0xEE};  // the last two must be overwritten
       pc::CopyToArena(packed, {seg, 0}, 4);
@@ -79,7 +79,7 @@ TEST_F(ModuleTest, ThirtyOneInstrumentsFillTheHeader) {
   uint16_t handle = 0;
   std::vector<uint8_t> header(410), sample1(4), cell_a(4), cell_b(4);
   std::vector<uint16_t> segs(5);
-  Run([&] {
+  Run(test::Returns(), [&] {
     ConfigRecord.SoundDevice = 2;
     handle = LoadTune();
     pc::CopyFromArena({handle, 0}, header.data(), 410);
@@ -121,7 +121,7 @@ TEST_F(ModuleTest, FifteenInstrumentLayout) {
   m.layout = tools::ModuleLayout::kInstruments15;
   WriteTune(m);
   std::vector<uint8_t> sample(4), cell(4);
-  Run([&] {
+  Run(test::Returns(), [&] {
     ConfigRecord.SoundDevice = 3;
     const uint16_t h = LoadTune();
     EXPECT_EQ(pc::PeekB(h, kModSongLength), 1);
@@ -142,7 +142,7 @@ TEST_F(ModuleTest, UnknownTagReadsFifteenInstruments) {
   const char tag[] = "M!K!";
   std::copy(tag, tag + 4, bytes.begin() + 1080);
   WriteTune(bytes);
-  Run([&] {
+  Run(test::Returns(), [&] {
     ConfigRecord.SoundDevice = 2;
     const uint16_t h = LoadTune();
     EXPECT_EQ(pc::PeekB(h, kModSongLength), 2);
@@ -161,7 +161,7 @@ TEST_F(ModuleTest, PatternCountFollowsTheSongLength) {
   std::vector<uint8_t> bytes = tools::WriteModule(m);
   bytes[tools::LayoutOffsets(m).order + 3] = 9;
   WriteTune(bytes);
-  Run([&] {
+  Run(test::Returns(), [&] {
     ConfigRecord.SoundDevice = 2;
     const uint16_t h = LoadTune();
     const uint16_t s = pc::PeekW(h, kModSampleSeg);
@@ -172,7 +172,7 @@ TEST_F(ModuleTest, PatternCountFollowsTheSongLength) {
 
 TEST_F(ModuleTest, EntryNameTakesTheExtension4md) {
   WriteTune(tools::WriteModule(OnePattern()), "TUNE.4MD");
-  Run([&] {
+  Run(test::Returns(), [&] {
     ConfigRecord.SoundDevice = 2;
     InitBankNames();
     uint16_t h = 0;
@@ -181,12 +181,10 @@ TEST_F(ModuleTest, EntryNameTakesTheExtension4md) {
   });
   EXPECT_EQ(ModuleLoaded, 1);
   // A name shorter than its extension loses all of it: "ab" is 4md.
-  EXPECT_EQ(Run([&] {
-              uint16_t h = 0;
-              LoadModule("ab", h, false);
-            }),
-            255);
-  EXPECT_EQ(TextRow(2), "  Aborted: (255) File not found in bank: 4MD");
+  Run(test::Aborts(255, "File not found in bank: 4MD"), [&] {
+    uint16_t h = 0;
+    LoadModule("ab", h, false);
+  });
 }
 
 TEST_F(ModuleTest, NoMusicDeviceLoadsNothing) {
@@ -194,13 +192,12 @@ TEST_F(ModuleTest, NoMusicDeviceLoadsNothing) {
   for (const uint8_t device : {uint8_t{0}, uint8_t{1}, uint8_t{4}}) {
     NewMachine();
     uint16_t h = 0x1234;
-    EXPECT_EQ(Run([&] {
-                ConfigRecord.SoundDevice = device;
-                InitBankNames();
-                LoadModule("continue.mod", h, false);
-                DisposeModule(h);
-              }),
-              0);
+    Run(test::Returns(), [&] {
+      ConfigRecord.SoundDevice = device;
+      InitBankNames();
+      LoadModule("continue.mod", h, false);
+      DisposeModule(h);
+    });
     EXPECT_EQ(h, 0x1234);
     EXPECT_EQ(ModuleLoaded, 0);
   }
@@ -208,7 +205,7 @@ TEST_F(ModuleTest, NoMusicDeviceLoadsNothing) {
 
 TEST_F(ModuleTest, DisposeGivesBackEveryBlock) {
   WriteTune(FieldModule());
-  Run([&] {
+  Run(test::Returns(), [&] {
     ConfigRecord.SoundDevice = 2;
     InitBankNames();
     const uint32_t before = pc::MaxAvail();
@@ -238,14 +235,11 @@ TEST_F(ModuleTest, UnplayableEntriesAbort) {
     std::vector<uint8_t> bytes = tools::WriteModule(m);
     c.damage(bytes, m);
     WriteTune(bytes);
-    EXPECT_EQ(Run([] {
-                ConfigRecord.SoundDevice = 2;
-                LoadTune();
-                ADD_FAILURE() << "LoadModule returned";
-              }),
-              255)
-        << c.what;
-    EXPECT_EQ(TextRow(2), "  Aborted: (255) Damaged entry in bank: CONTINUE.4MD") << c.what;
+    SCOPED_TRACE(c.what);
+    Run(test::Aborts(255, "Damaged entry in bank: CONTINUE.4MD"), [] {
+      ConfigRecord.SoundDevice = 2;
+      LoadTune();
+    });
     for (const auto& file : std::filesystem::directory_iterator(dir_))
       EXPECT_NE(file.path().extension(), ".$$$") << c.what << ": staging file left behind";
   }
@@ -258,7 +252,7 @@ TEST_F(ModuleTest, SixtyThreePatternsLoad) {
   m.patterns[62].rows[63][0] = tools::NoteCell(1, 1);
   m.order = {62, 0};
   WriteTune(m);
-  Run([&] {
+  Run(test::Returns(), [&] {
     ConfigRecord.SoundDevice = 2;
     const uint16_t h = LoadTune();
     EXPECT_EQ(pc::PeekB(pc::PeekW(h, kModPatternSeg), 62 * 1024 + 63 * 16), 1);
@@ -274,7 +268,7 @@ TEST_F(ModuleTest, OverlongSampleIsCut) {
   m.instruments[0].loop_length = 10000;
   m.instruments.push_back({"next", {0x50, 0x60, 0x70, 0x10}, 64, 0, 0, 0});
   WriteTune(m);
-  Run([&] {
+  Run(test::Returns(), [&] {
     ConfigRecord.SoundDevice = 2;
     const uint16_t h = LoadTune();
     EXPECT_EQ(pc::PeekW(h, kModSampleLength), 65502);
@@ -313,7 +307,7 @@ TEST_F(ModuleTest, LoopsPastTheSampleAreCut) {
     bytes[record + 28] = static_cast<uint8_t>(c.length_words >> 8);
     bytes[record + 29] = static_cast<uint8_t>(c.length_words);
     WriteTune(bytes);
-    Run([&] {
+    Run(test::Returns(), [&] {
       ConfigRecord.SoundDevice = 2;
       const uint16_t h = LoadTune();
       EXPECT_EQ(pc::PeekW(h, kModLoopLength), c.length) << c.start_words << "+" << c.length_words;

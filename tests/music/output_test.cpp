@@ -51,7 +51,7 @@ TEST_F(OutputTest, RatesAndBlocks) {
     Attach();
     capture.samples.clear();
     interrupts = 0;
-    Run([&] {
+    Run(test::Returns(), [&] {
       Settings(c.device);
       StartOutput();
       EXPECT_EQ(OutputRate, c.rate);
@@ -90,7 +90,7 @@ TEST_F(OutputTest, TheTunePlaysThroughTheCard) {
   m.patterns[0].rows[0][0] = tools::NoteCell(0, 1);
   WriteTune(m);
   Attach();
-  Run([] {
+  Run(test::Returns(), [] {
     Settings(2);
     InitBankNames();
     uint16_t h = 0;
@@ -120,7 +120,7 @@ TEST_F(OutputTest, RingAvoidsTheDmaBoundary) {
   for (const Case c : {Case{0x3FE0, 0x47E00}, Case{0x3000, 0x30000}, Case{0x3FB0, 0x3FB00}}) {
     NewMachine();
     config_.heap_start = c.heap_start;
-    Run([] {
+    Run(test::Returns(), [] {
       Settings(2);
       StartOutput();
     });
@@ -133,7 +133,7 @@ TEST_F(OutputTest, RingAvoidsTheDmaBoundary) {
 TEST_F(OutputTest, PortAndInterruptLineFromTheSettings) {
   config_.sb_port = 0x240;
   config_.sb_irq = 5;
-  Run([] {
+  Run(test::Returns(), [] {
     pc::OutPort(0x21, 0xB8);
     Settings(2, 0x240, 5);
     EXPECT_EQ(SbResetPort, 0x246);
@@ -161,7 +161,7 @@ TEST_F(OutputTest, NoMusicDeviceTouchesNothing) {
   for (const uint8_t device : {uint8_t{0}, uint8_t{1}, uint8_t{4}}) {
     NewMachine();
     pc::Handler before = nullptr;
-    Run([&] {
+    Run(test::Returns(), [&] {
       pc::OutPort(0x21, 0xB8);
       Settings(device);
       before = pc::GetIntVec(15);
@@ -186,29 +186,33 @@ TEST_F(OutputTest, EveryEndRestoresTheMachine) {
   struct Case {
     const char* what;
     std::function<void()> end;
-    int code;
+    test::Ending ending;
   };
   const Case cases[] = {
-      {"normal end", [] { pc::Delay(50); }, 0},
-      {"fatal abort", [] { BankOpen("continue.4md"); }, 255},  // no bank
-      {"Halt from a handler", [] { pc::SetIntVec(8, HaltingTimer); pc::Delay(200); }, 7},
-      {"Halt from the sound handler", [] { pc::SetIntVec(15, HaltingTimer); pc::Delay(200); }, 7},
+      {"normal end", [] { pc::Delay(50); }, test::Returns()},
+      {"fatal abort", [] { BankOpen("continue.4md"); },  // no bank
+       test::Aborts(255, "zunko.-0 bank does not exist. (2)").PastCheckpoint()},
+      {"Halt from a handler", [] { pc::SetIntVec(8, HaltingTimer); pc::Delay(200); },
+       test::Halts(7).PastCheckpoint()},
+      {"Halt from the sound handler", [] { pc::SetIntVec(15, HaltingTimer); pc::Delay(200); },
+       test::Halts(7).PastCheckpoint()},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     NewMachine();
     pc::Handler before = nullptr;
     bool masked_before = false;
-    EXPECT_EQ(Run([&] {
-                pc::OutPort(0x21, 0xB8);
-                Settings(2);
-                InitBankNames();
-                before = pc::GetIntVec(15);
-                masked_before = machine().dma().masked(1);
-                StartOutput();
-                c.end();
-              }),
-              c.code)
-        << c.what;
+    Run(c.ending, [&] {
+      pc::OutPort(0x21, 0xB8);
+      Settings(2);
+      InitBankNames();
+      before = pc::GetIntVec(15);
+      masked_before = machine().dma().masked(1);
+      StartOutput();
+      // The output is started: the end comes from where the case says.
+      if (c.ending.past_checkpoint) test::Checkpoint();
+      c.end();
+    });
     EXPECT_EQ(pc::GetIntVec(15), before) << c.what;
     EXPECT_EQ(machine().pic().imr(), 0xB8) << c.what;
     EXPECT_EQ(machine().dma().masked(1), masked_before) << c.what;
@@ -220,17 +224,16 @@ TEST_F(OutputTest, EveryEndRestoresTheMachine) {
 TEST_F(OutputTest, WithoutACardNothingHangs) {
   config_.sound_card = false;
   pc::Time write_time = 0;
-  EXPECT_EQ(Run([&] {
-              Settings(2);
-              const pc::Time t0 = machine().Now();
-              SbWrite(0xD1);
-              write_time = machine().Now() - t0;
-              StartOutput();
-              EXPECT_EQ(OutputRate, 16393);
-              pc::Delay(100);
-              StopOutput();
-            }),
-            0);
+  Run(test::Returns(), [&] {
+    Settings(2);
+    const pc::Time t0 = machine().Now();
+    SbWrite(0xD1);
+    write_time = machine().Now() - t0;
+    StartOutput();
+    EXPECT_EQ(OutputRate, 16393);
+    pc::Delay(100);
+    StopOutput();
+  });
   // The busy bit is given about 10 ms, then the byte is dropped.
   EXPECT_GE(write_time, 9 * pc::kMillisecond);
   EXPECT_LE(write_time, 11 * pc::kMillisecond);
@@ -242,7 +245,7 @@ TEST_F(OutputTest, WithoutACardNothingHangs) {
 TEST_F(OutputTest, ResetHoldsTheLineAtLeast3Microseconds) {
   config_.sound_card = false;
   pc::Time reset_time = 0;
-  Run([&] {
+  Run(test::Returns(), [&] {
     Settings(2);
     const pc::Time t0 = machine().Now();
     SbReset();

@@ -37,7 +37,7 @@ TEST_F(SequencerTest, FirstBlockReadsRowZeroOfTheFirstOrderEntry) {
   m.patterns[1].rows[1][0] = NoteCell(7, 1);
   m.order = {1, 0};
   WriteTune(m);
-  Run([] {
+  Run(test::Returns(), [] {
     StartSong();
     EXPECT_EQ(PatternPos, 1024);
     MixBlock();
@@ -60,7 +60,7 @@ TEST_F(SequencerTest, SetSpeed) {
     Module m = OnePattern();
     m.patterns[0].rows[0][2] = {0, 0, tools::kCmdSetSpeed, c.param};
     WriteTune(m);
-    Run([&] {
+    Run(test::Returns(), [&] {
       StartSong();
       MixBlock();
       EXPECT_EQ(TicksOfRow(), c.ticks) << "F" << std::hex << int{c.param};  // the row holding it
@@ -94,7 +94,7 @@ TEST_F(SequencerTest, PositionJumpAndPatternBreak) {
     for (std::size_t i = 0; i < c.cells.size(); ++i) m.patterns[0].rows[0][i] = c.cells[i];
     m.order.assign(std::begin(order), std::end(order));
     WriteTune(m);
-    Run([&] {
+    Run(test::Returns(), [&] {
       StartSong();
       MixBlock();
       EXPECT_EQ(OrderPos, c.order_pos) << c.what;
@@ -109,7 +109,7 @@ TEST_F(SequencerTest, PatternEndMovesOnAndTheSongRepeats) {
   m.patterns[0].rows[0][0] = {0, 0, tools::kCmdSetSpeed, 1};
   m.order = {0, 2, 1};
   WriteTune(m);
-  Run([] {
+  Run(test::Returns(), [] {
     StartSong();
     Blocks(64);
     EXPECT_EQ(OrderPos, 1);
@@ -124,7 +124,7 @@ TEST_F(SequencerTest, SlideUp) {
   Module m = OnePattern();
   m.patterns[0].rows[0][0] = NoteCell(0, 1, tools::kCmdSlideUp, 2);
   WriteTune(m);
-  Run([] {
+  Run(test::Returns(), [] {
     StartSong();
     MixBlock();
     EXPECT_EQ(MusicChannels[0].Step, 128);
@@ -147,7 +147,7 @@ TEST_F(SequencerTest, TonePortamentoReachesItsTargetAndStops) {
   m.patterns[0].rows[0][0] = NoteCell(0, 1);
   m.patterns[0].rows[1][0] = NoteCell(2, 0, tools::kCmdTonePortamento, 20);  // to 381
   WriteTune(m);
-  Run([] {
+  Run(test::Returns(), [] {
     StartSong();
     Blocks(7);
     EXPECT_EQ(MusicChannels[0].TargetPeriod, 381);
@@ -167,7 +167,7 @@ TEST_F(SequencerTest, TonePortamentoWithoutSpeedKeepsTheSlidesSign) {
   m.patterns[0].rows[0][0] = NoteCell(0, 1, tools::kCmdSlideUp, 2);
   m.patterns[0].rows[1][0] = NoteCell(-5, 0, tools::kCmdTonePortamento, 0);  // target 570
   WriteTune(m);
-  Run([] {
+  Run(test::Returns(), [] {
     StartSong();
     Blocks(7);
     EXPECT_EQ(MusicChannels[0].SlideSpeed, -2);
@@ -191,7 +191,7 @@ TEST_F(SequencerTest, SlidesHoldThePeriodAtTheLowestDivisible) {
     m.patterns[0].rows[0][0] = NoteCell(23, 1, tools::kCmdSlideUp, 0xFF);  // 113 - 255 per tick
     m.patterns[0].rows[0][1] = {0, 1, tools::kCmdTonePortamento, 0};       // period 0, no speed
     WriteTune(m);
-    Run([&] {
+    Run(test::Returns(), [&] {
       StartSong();
       BuildPitchTables(c.rate);
       Blocks(2);
@@ -234,7 +234,7 @@ TEST_F(SequencerTest, VolumeSlides) {
     Module m = OnePattern(instrument);
     for (std::size_t r = 0; r < c.rows.size(); ++r) m.patterns[0].rows[r][0] = c.rows[r];
     WriteTune(m);
-    Run([&] {
+    Run(test::Returns(), [&] {
       StartSong();
       for (std::size_t b = 0; b < c.volumes.size(); ++b) {
         MixBlock();
@@ -248,7 +248,7 @@ TEST_F(SequencerTest, SetVolumeAboveTheRangeIsTakenAsItIs) {
   Module m = OnePattern();
   m.patterns[0].rows[0][0] = NoteCell(12, 1, tools::kCmdSetVolume, 0x50);
   WriteTune(m);
-  Run([] {
+  Run(test::Returns(), [] {
     StartSong();
     MixBlock();
     EXPECT_EQ(MusicChannels[0].Volume, 80);
@@ -265,7 +265,7 @@ TEST_F(SequencerTest, NoteWithoutInstrumentOnlyChangesThePitch) {
   m.patterns[0].rows[0][1] = NoteCell(0, 2);  // ends within the first block
   m.patterns[0].rows[1][1] = NoteCell(12, 0);
   WriteTune(m);
-  Run([] {
+  Run(test::Returns(), [] {
     StartSong();
     Blocks(6);
     EXPECT_EQ(MusicChannels[1].End, 0);
@@ -285,7 +285,7 @@ TEST_F(SequencerTest, InstrumentWithoutNoteRestartsAtTheCurrentStep) {
   m.patterns[0].rows[1][0] = {0, 1, 0, 0};
   m.patterns[0].rows[0][1] = {0, 1, 0, 0};  // no note ever: the step after the reset
   WriteTune(m);
-  Run([] {
+  Run(test::Returns(), [] {
     StartSong();
     MixBlock();
     EXPECT_EQ(MusicChannels[1].Step, 0x2000);
@@ -306,7 +306,7 @@ TEST_F(SequencerTest, InstrumentWithoutSampleFallsSilent) {
   m.patterns[0].rows[0][0] = NoteCell(0, 1);
   m.patterns[0].rows[1][0] = NoteCell(0, 2);
   WriteTune(m);
-  Run([] {
+  Run(test::Returns(), [] {
     StartSong();
     Blocks(6);
     EXPECT_NE(LastBlock()[0], 0x80);
@@ -324,7 +324,7 @@ TEST_F(SequencerTest, MusicOffPlaysTheSongSilently) {
   m.patterns[0].rows[1][0] = {0, 0, tools::kCmdPositionJump, 1};
   m.order = {0, 1};
   WriteTune(m);
-  Run([] {
+  Run(test::Returns(), [] {
     ConfigRecord.MusicOff = 1;
     StartSong();
     for (int b = 0; b < 4; ++b) {
@@ -338,7 +338,7 @@ TEST_F(SequencerTest, MusicOffPlaysTheSongSilently) {
 
 TEST_F(SequencerTest, FreeModulePausesAndGivesTheBlocksBack) {
   WriteTune(OnePattern());
-  Run([] {
+  Run(test::Returns(), [] {
     ConfigRecord.SoundDevice = 2;
     InitBankNames();
     const uint32_t before = pc::MaxAvail();

@@ -156,7 +156,7 @@ TEST(Console, TeletypeKeepsTheCellAttribute) {
 
 TEST(Console, StartWaitsForATickToBeginAndThenOneWholeTick) {
   Machine m;
-  test::RunProgram(m, [] { ConsoleStart(); });
+  test::RunProgram(m, test::Returns(), [] { ConsoleStart(); });
   EXPECT_EQ(m.memory().At(kBiosDataSeg, kBdaTickCount), 2);
   const Time second_tick = 2 * 65536LL * kSecond / 1193182;
   EXPECT_GE(m.Now(), second_tick);
@@ -167,7 +167,7 @@ TEST(BiosTimer, MidnightWrapsTheCountAndSetsTheFlag) {
   Machine m;
   PokeW(kBiosDataSeg, kBdaTickCount, 0x00AF);
   PokeW(kBiosDataSeg, kBdaTickCount + 2, 0x0018);
-  test::RunProgram(m, [] { Delay(60); });  // one tick
+  test::RunProgram(m, test::Returns(), [] { Delay(60); });  // one tick
   EXPECT_EQ(PeekW(kBiosDataSeg, kBdaTickCount), 0);
   EXPECT_EQ(PeekW(kBiosDataSeg, kBdaTickCount + 2), 0);
   EXPECT_EQ(PeekB(kBiosDataSeg, kBdaMidnight), 1);
@@ -178,7 +178,7 @@ std::vector<uint16_t> KeysAfter(const std::vector<uint8_t>& bytes) {
   Machine m;
   for (uint8_t b : bytes) m.keyboard().PushByte(b);
   std::vector<uint16_t> keys;
-  test::RunProgram(m, [] { Delay(100); });
+  test::RunProgram(m, test::Returns(), [] { Delay(100); });
   for (;;) {
     Registers r;
     r.ax = 0x0100;
@@ -213,7 +213,7 @@ TEST(BiosKeyboard, ShiftStateFollowsModifierKeysAndTheBufferHoldsFifteen) {
   for (const uint8_t b : std::initializer_list<uint8_t>{0x2A, 0x36, 0x1D, 0xE0, 0x38})  m.keyboard().PushByte(b);
   for (int i = 0; i < 20; ++i) m.keyboard().PushByte(0x02);
   for (const uint8_t b : std::initializer_list<uint8_t>{0xB6, 0xE0, 0x9D}) m.keyboard().PushByte(b);
-  test::RunProgram(m, [] { Delay(100); });
+  test::RunProgram(m, test::Returns(), [] { Delay(100); });
   EXPECT_EQ(PeekB(kBiosDataSeg, kBdaShiftState), 0x02 | 0x08);  // left Shift, Alt
   int keys = 0;
   for (;;) {
@@ -251,7 +251,7 @@ TEST(BiosKeyboard, WaitingForAKeyRunsTheClockUntilOneArrives) {
   m.SetFrontEnd(&front_end);
   Registers r;
   bool flag_after = true;
-  test::RunProgram(m, [&r, &flag_after] {
+  test::RunProgram(m, test::Returns(), [&r, &flag_after] {
     DisableInterrupts();  // the BIOS turns them on to wait
     Int16(r);
     flag_after = InterruptsEnabled();

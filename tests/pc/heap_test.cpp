@@ -118,31 +118,31 @@ TEST(HeapCalls, ErrorsEndTheProgramWithTheirRunTimeError) {
   config.heap_end = 0x1100;
   {
     Machine m(config);
-    EXPECT_EQ(test::RunProgram(m, [] { GetMem(4000); GetMem(100); }), 203);
+    test::RunProgram(m, test::RuntimeError(203), [] { GetMem(4000); GetMem(100); });
   }
   {
     Machine m(config);
-    EXPECT_EQ(test::RunProgram(m, [] { FreeMem(GetMem(16), 24); }), 204);
+    test::RunProgram(m, test::RuntimeError(204), [] { FreeMem(GetMem(16), 24); });
   }
   {
     Machine m(config);
-    EXPECT_EQ(test::RunProgram(m, [] {
-                FarPtr mark;
-                Mark(mark);
-                GetMem(4000);
-                Release(mark);
-                if (MaxAvail() == 4096 && MemAvail() == 4096) Halt(7);
-              }),
-              7);
+    test::RunProgram(m, test::Returns(), [] {
+      FarPtr mark;
+      Mark(mark);
+      GetMem(4000);
+      Release(mark);
+      EXPECT_EQ(MaxAvail(), 4096u);
+      EXPECT_EQ(MemAvail(), 4096u);
+    });
   }
 }
 
 TEST(HeapCalls, DefaultExtentIsFromSegment1000hToA000h) {
   Machine m;
-  EXPECT_EQ(test::RunProgram(m, [] {
-              if (GetMem(10) == FarPtr{0x1000, 0} && MemAvail() == 0x90000u - 16) Halt(1);
-            }),
-            1);
+  test::RunProgram(m, test::Returns(), [] {
+    EXPECT_EQ(GetMem(10), (FarPtr{0x1000, 0}));
+    EXPECT_EQ(MemAvail(), 0x90000u - 16);
+  });
 }
 
 }  // namespace

@@ -99,14 +99,13 @@ void Unmask(uint8_t irq) {
 TEST(Delivery, HandlerRunsWithTheFlagClearAndInServiceSet) {
   Machine m;
   trace.clear();
-  EXPECT_EQ(test::RunProgram(m, [] {
-              SetIntVec(0x0D, Irq5Handler);
-              Unmask(5);
-              Machine::Current().pic().Raise(5);
-              InPort(0x80);  // a boundary
-              if (!InterruptsEnabled()) Halt(1);
-            }),
-            0);
+  test::RunProgram(m, test::Returns(), [] {
+    SetIntVec(0x0D, Irq5Handler);
+    Unmask(5);
+    Machine::Current().pic().Raise(5);
+    InPort(0x80);  // a boundary
+    EXPECT_TRUE(InterruptsEnabled());
+  });
   EXPECT_EQ(trace, "5");
   EXPECT_FALSE(flag_in_handler);
   EXPECT_EQ(isr_in_handler, 0x20);
@@ -116,7 +115,7 @@ TEST(Delivery, HandlerRunsWithTheFlagClearAndInServiceSet) {
 TEST(Delivery, ALowerLineWaitsForTheEndOfInterruptOfAHigherOne) {
   Machine m;
   trace.clear();
-  test::RunProgram(m, [] {
+  test::RunProgram(m, test::Returns(), [] {
     SetIntVec(0x0B, Irq3Handler);
     SetIntVec(0x0D, Irq5Handler);
     DisableInterrupts();
@@ -134,7 +133,7 @@ TEST(Delivery, ALowerLineWaitsForTheEndOfInterruptOfAHigherOne) {
 TEST(Delivery, MaskedLinesWaitUntilUnmasked) {
   Machine m;
   trace.clear();
-  test::RunProgram(m, [] {
+  test::RunProgram(m, test::Returns(), [] {
     SetIntVec(0x0D, Irq5Handler);
     Machine::Current().pic().Raise(5);  // masked at start
     Delay(5);
@@ -170,16 +169,15 @@ TEST(Delivery, HaltInsideAHandlerUnwindsThroughDelayAndRunsTheChain) {
   Machine m;
   trace.clear();
   count = 0;
-  EXPECT_EQ(test::RunProgram(m, [] {
-              ExitProc = ExitAfterHaltInHandler;
-              SetIntVec(0x0D, HaltingHandler);
-              Unmask(5);
-              Machine::Current().pic().Raise(5);
-              DisableInterrupts();
-              EnableInterrupts();
-              trace += 'N';  // not reached
-            }),
-            3);
+  test::RunProgram(m, test::Halts(3), [] {
+    ExitProc = ExitAfterHaltInHandler;
+    SetIntVec(0x0D, HaltingHandler);
+    Unmask(5);
+    Machine::Current().pic().Raise(5);
+    DisableInterrupts();
+    EnableInterrupts();
+    trace += 'N';  // not reached
+  });
   EXPECT_EQ(trace, "HX");
   EXPECT_FALSE(flag_in_handler);
   EXPECT_EQ(isr_in_handler, 0x20);
@@ -190,12 +188,11 @@ void HaltingTimer() { Halt(4); }
 
 TEST(Delivery, HaltFromATimerTickDuringDelay) {
   Machine m;
-  const int code = test::RunProgram(m, [] {
+  test::RunProgram(m, test::Halts(4), [] {
     SetIntVec(0x08, HaltingTimer);
     Delay(1000);
     Halt(1);
   });
-  EXPECT_EQ(code, 4);
   EXPECT_LT(m.Now(), 60 * kMillisecond);  // the first tick, at 54.9 ms
 }
 
@@ -209,7 +206,7 @@ void MouseEvent(const Registers& r) {
 TEST(Delivery, MouseEventsReachTheHandlerAtABoundaryWithTheFlagClear) {
   Machine m;
   mouse_x = mouse_y = -1;
-  test::RunProgram(m, [] {
+  test::RunProgram(m, test::Returns(), [] {
     Registers r;
     Int33(r);
     r = Registers{};
@@ -220,7 +217,7 @@ TEST(Delivery, MouseEventsReachTheHandlerAtABoundaryWithTheFlagClear) {
     Machine::Current().mouse().Move(30, 40);
     DisableInterrupts();
     InPort(0x80);
-    if (mouse_x != -1) Halt(1);  // not while the flag is clear
+    EXPECT_EQ(mouse_x, -1);  // not while the flag is clear
     EnableInterrupts();
   });
   EXPECT_EQ(mouse_x, 30);
@@ -237,14 +234,13 @@ void ExitThatTouchesPorts() {
 TEST(Delivery, CloseRequestHaltsOnceAtTheNextBoundary) {
   Machine m;
   trace.clear();
-  EXPECT_EQ(test::RunProgram(m, [] {
-              ExitProc = ExitThatTouchesPorts;
-              RequestClose(Machine::Current());
-              trace += 'P';
-              InPort(0x80);
-              trace += 'N';
-            }),
-            255);
+  test::RunProgram(m, test::Halts(255), [] {
+    ExitProc = ExitThatTouchesPorts;
+    RequestClose(Machine::Current());
+    trace += 'P';
+    InPort(0x80);
+    trace += 'N';
+  });
   EXPECT_EQ(trace, "PE");
 }
 

@@ -141,7 +141,7 @@ TEST(Machine, InputFromTheFaceIsSeenAtTheNextBusCycle) {
   r.far_proc = MouseHandlerForTest;
   Int33(r);
   mouse_handled_at = -1;
-  const int code = test::RunProgram(m, [] {
+  test::RunProgram(m, test::Returns(), [] {
     Machine& machine = Machine::Current();
     InPort(0x80);
     PushKeyByte(machine, 0x1C);
@@ -156,7 +156,6 @@ TEST(Machine, InputFromTheFaceIsSeenAtTheNextBusCycle) {
     InPort(0x80);
     EXPECT_EQ(mouse_handled_at, moved + kMicrosecond);
   });
-  EXPECT_EQ(code, 0);
 }
 
 // The card's interrupt handler: count, acknowledge the DSP and the PIC.
@@ -184,7 +183,7 @@ TEST(Machine, TheCardPlaysFromTheArenaRaisesItsLineAndHandsOverItsSamples) {
   std::vector<uint8_t> block(160);
   for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 3);
   CopyToArena(block.data(), FarPtr{0x2000, 0}, 160);
-  const int code = test::RunProgram(m, [] {
+  test::RunProgram(m, test::Returns(), [] {
     OutPort(0x246, 1);
     for (int i = 0; i < 3; ++i) InPort(0x24C);  // the line high for 3 us
     OutPort(0x246, 0);
@@ -209,7 +208,6 @@ TEST(Machine, TheCardPlaysFromTheArenaRaisesItsLineAndHandsOverItsSamples) {
     DspWrite(0);
     Delay(100);
   });
-  EXPECT_EQ(code, 0);
   EXPECT_EQ(sb_interrupts, 1);
   EXPECT_EQ(front_end.samples, block);
   EXPECT_EQ(front_end.last_rate, 8000u);

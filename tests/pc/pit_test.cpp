@@ -127,7 +127,7 @@ TEST(Pit, CountReadsBackByOnesInModeTwoAndByTwosTwicePerPeriodInModeThree) {
 
 TEST(BiosTick, CountsAbout18Point2065PerSecond) {
   Machine m;
-  test::RunProgram(m, [] { Delay(60000); });
+  test::RunProgram(m, test::Returns(), [] { Delay(60000); });
   const uint32_t ticks = m.memory().At(kBiosDataSeg, kBdaTickCount) |
                          (m.memory().At(kBiosDataSeg, kBdaTickCount + 1) << 8);
   EXPECT_EQ(ticks, 1092u);  // 60 * 1193182 / 65536 = 1092.4

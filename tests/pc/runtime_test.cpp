@@ -37,11 +37,10 @@ void InstallAThenB() {
 TEST(ExitChain, RunsInReverseOrderOfInstallationWithTheExitCode) {
   Machine m;
   trace.clear();
-  EXPECT_EQ(test::RunProgram(m, [] {
-              InstallAThenB();
-              Halt(42);
-            }),
-            42);
+  test::RunProgram(m, test::Halts(42), [] {
+    InstallAThenB();
+    Halt(42);
+  });
   EXPECT_EQ(trace, "BA");
   EXPECT_EQ(codes_seen[0], 42);
   EXPECT_EQ(codes_seen[1], 42);
@@ -51,7 +50,7 @@ TEST(ExitChain, RunsInReverseOrderOfInstallationWithTheExitCode) {
 TEST(ExitChain, ReturningFromTheProgramEndsWithCodeZero) {
   Machine m;
   trace.clear();
-  EXPECT_EQ(test::RunProgram(m, [] { InstallAThenB(); }), 0);
+  test::RunProgram(m, test::Returns(), [] { InstallAThenB(); });
   EXPECT_EQ(trace, "BA");
 }
 
@@ -63,13 +62,12 @@ void HaltingExit() {
 TEST(ExitChain, HaltInsideAnExitProcedureReplacesTheCodeAndCutsTheChain) {
   Machine m;
   trace.clear();
-  EXPECT_EQ(test::RunProgram(m, [] {
-              saved_a = ExitProc;
-              ExitProc = ExitA;  // never reached
-              ExitProc = HaltingExit;
-              Halt(1);
-            }),
-            9);
+  test::RunProgram(m, test::Halts(9), [] {
+    saved_a = ExitProc;
+    ExitProc = ExitA;  // never reached
+    ExitProc = HaltingExit;
+    Halt(1);
+  });
   EXPECT_EQ(trace, "H");
 }
 
@@ -82,14 +80,13 @@ void HaltingExitThatHandsOn() {
 TEST(ExitChain, HaltInsideAnExitProcedureGoesOnWithTheProcedureItLeft) {
   Machine m;
   trace.clear();
-  EXPECT_EQ(test::RunProgram(m, [] {
-              saved_a = ExitProc;
-              ExitProc = ExitA;
-              saved_b = ExitProc;
-              ExitProc = HaltingExitThatHandsOn;
-              Halt(1);
-            }),
-            9);
+  test::RunProgram(m, test::Halts(9), [] {
+    saved_a = ExitProc;
+    ExitProc = ExitA;
+    saved_b = ExitProc;
+    ExitProc = HaltingExitThatHandsOn;
+    Halt(1);
+  });
   EXPECT_EQ(trace, "HA");
   EXPECT_EQ(codes_seen[0], 9);
 }
@@ -98,23 +95,23 @@ TEST(ExitChain, RunErrorIsReportedUnlessAHaltInTheChainReplacedIt) {
   {
     Machine m;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(test::RunProgram(m, [] { RunError(203); }), 203);
+    test::RunProgram(m, test::RuntimeError(203), [] { RunError(203); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 203: out of memory\n");
   }
   {
     Machine m;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(test::RunProgram(m, [] {
-                ExitProc = HaltingExit;
-                RunError(204);
-              }),
-              9);
+    // The body's run-time error, its code replaced by the chain's Halt.
+    test::RunProgram(m, test::RuntimeError(9), [] {
+      ExitProc = HaltingExit;
+      RunError(204);
+    });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
   {
     Machine m;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(test::RunProgram(m, [] { RunError(204); }), 204);
+    test::RunProgram(m, test::RuntimeError(204), [] { RunError(204); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 204\n");
   }
 }

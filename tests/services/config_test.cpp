@@ -42,7 +42,7 @@ TEST_F(ConfigTest, FieldsSitAtTheirFileOffsets) {
   cfg[46] = 0x1D;
   cfg[49] = 1;
   test::WriteBytes(dir_ / "ZUNKO.CFG", cfg);
-  Run(LoadConfig);
+  Run(test::Returns(), LoadConfig);
   EXPECT_EQ(ConfigRecord.SbPort, 0x240);
   EXPECT_EQ(ConfigRecord.SbIrq, 5);
   EXPECT_EQ(ConfigRecord.VideoCard, 2);
@@ -68,7 +68,7 @@ TEST_P(ConfigLoadTest, LoadsWhatTheFilesHold) {
   if (c.cfg_size) test::WriteBytes(dir_ / "ZUNKO.CFG", Pattern(c.cfg_size, 1));
   if (c.top_size) test::WriteBytes(dir_ / "ZUNKO.TOP", Pattern(c.top_size, 101));
   if (c.cfg_read_only) MakeReadOnly(dir_ / "ZUNKO.CFG");
-  EXPECT_EQ(Run(LoadConfig), 0);
+  Run(test::Returns(), LoadConfig);
 
   Bytes want_cfg = Pattern(c.cfg_used, 1);
   want_cfg.resize(kConfigSize, 0);
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConfigTest, FindsTheFilesWhateverTheirLetterCase) {
   test::WriteBytes(dir_ / "zunko.cfg", Pattern(53, 1));
   test::WriteBytes(dir_ / "Zunko.Top", Pattern(100, 101));
-  Run(LoadConfig);
+  Run(test::Returns(), LoadConfig);
   EXPECT_EQ(RecordBytes(), Pattern(53, 1));
   EXPECT_EQ(ScoreBytes(), Pattern(100, 101));
 }
@@ -102,7 +102,7 @@ TEST_F(ConfigTest, FindsTheFilesWhateverTheirLetterCase) {
 TEST_F(ConfigTest, SaveChangesOnlyWhatTheProgramChanged) {
   const Bytes cfg = Pattern(60, 1);
   test::WriteBytes(dir_ / "ZUNKO.CFG", cfg);
-  Run([] {
+  Run(test::Returns(), [] {
     LoadConfig();
     ConfigRecord.JoystickPresent = 0;
     --ConfigRecord.Credits;
@@ -119,7 +119,7 @@ TEST_F(ConfigTest, SaveChangesOnlyWhatTheProgramChanged) {
 TEST_F(ConfigTest, SaveOfAShortFileWritesItWhole) {
   test::WriteBytes(dir_ / "ZUNKO.CFG", Pattern(20, 1));
   test::WriteBytes(dir_ / "ZUNKO.TOP", Pattern(100, 101));
-  Run([] {
+  Run(test::Returns(), [] {
     LoadConfig();
     SaveConfig();
   });
@@ -143,7 +143,7 @@ TEST_F(ConfigTest, SaveOfAShortFileWritesItWhole) {
 TEST_F(ConfigTest, FailedSaveLeavesTheOldFileWhole) {
   test::WriteBytes(dir_ / "ZUNKO.CFG", Pattern(53, 1));
   test::WriteBytes(dir_ / "ZUNKO.TOP", Pattern(100, 101));
-  Run([] {
+  Run(test::Returns(), [] {
     LoadConfig();
     --ConfigRecord.Credits;
     ScoreTable[0] = 0;
@@ -193,7 +193,7 @@ TEST_F(ConfigTest, StaleTemporaryNeverStopsTheSave) {
     // Twice: the second save meets what the first left.
     for (int save = 1; save <= 2; ++save) {
       NewMachine();
-      Run([] {
+      Run(test::Returns(), [] {
         LoadConfig();
         --ConfigRecord.Credits;
         ++ScoreTable[0];
@@ -226,7 +226,7 @@ TEST_F(ConfigTest, ReadOnlyScoreFileIsNotReplaced) {
   test::WriteBytes(dir_ / "ZUNKO.CFG", Pattern(53, 1));
   test::WriteBytes(dir_ / "ZUNKO.TOP", Pattern(100, 101));
   MakeReadOnly(dir_ / "ZUNKO.TOP");
-  Run([] {
+  Run(test::Returns(), [] {
     LoadConfig();
     SaveConfig();
   });
@@ -241,7 +241,7 @@ TEST_F(ConfigTest, ReadOnlyScoreFileIsNotReplaced) {
 TEST_F(ConfigTest, TakesNoHeapAndSavesWithTheHeapFull) {
   test::WriteBytes(dir_ / "ZUNKO.CFG", Pattern(53, 1));
   test::WriteBytes(dir_ / "ZUNKO.TOP", Pattern(100, 101));
-  Run([] {
+  Run(test::Returns(), [] {
     pc::FarPtr before, after;
     pc::Mark(before);
     const uint32_t free_before = pc::MemAvail();

@@ -25,7 +25,8 @@ class FatalTest : public ServicesTest {
 };
 
 TEST_F(FatalTest, ShowsTheAbortLineAndEndsWithTheCode) {
-  EXPECT_EQ(Run([] { FatalAbort(255, "File not found in bank: CONTINUE.4MD"); }), 255);
+  Run(test::Aborts(255, "File not found in bank: CONTINUE.4MD"),
+      [] { FatalAbort(255, "File not found in bank: CONTINUE.4MD"); });
   const std::string line = "Aborted: (255) File not found in bank: CONTINUE.4MD";
   EXPECT_EQ(Row(2).substr(0, 2), "  ");
   EXPECT_EQ(Row(2).substr(2, line.size()), line);
@@ -42,7 +43,7 @@ TEST_F(FatalTest, ShowsTheAbortLineAndEndsWithTheCode) {
 }
 
 TEST_F(FatalTest, EmptyMessageKeepsTheBlankAfterTheCode) {
-  EXPECT_EQ(Run([] { FatalAbort(7, ""); }), 7);
+  Run(test::Halts(7), [] { FatalAbort(7, ""); });
   EXPECT_EQ(Row(2).substr(2, 13), "Aborted: (7) ");
   // The blank is written, not left from the clear.
   EXPECT_EQ(Attr(2, 14), 0x0F);
@@ -52,12 +53,11 @@ TEST_F(FatalTest, EmptyMessageKeepsTheBlankAfterTheCode) {
 // Nothing clips at the right margin: the line runs on at column 0 of the
 // next row, and it is cut at 255 characters, the last one on row 5.
 TEST_F(FatalTest, LongLineWrapsAndIsCutAt255) {
-  EXPECT_EQ(Run([] {
-              std::string message;
-              for (int i = 0; i < 300; ++i) message += static_cast<char>('a' + i % 26);
-              FatalAbort(255, message);
-            }),
-            255);
+  Run(test::Halts(255), [] {
+    std::string message;
+    for (int i = 0; i < 300; ++i) message += static_cast<char>('a' + i % 26);
+    FatalAbort(255, message);
+  });
   std::string line = "Aborted: (255) ";
   for (int i = 0; line.size() < 255; ++i) line += static_cast<char>('a' + i % 26);
   EXPECT_EQ(Row(2).substr(2), line.substr(0, 78));
@@ -70,7 +70,7 @@ TEST_F(FatalTest, LongLineWrapsAndIsCutAt255) {
 }
 
 TEST_F(FatalTest, PokeTextStartsOneColumnRightOfItsColumn) {
-  Run([] {
+  Run(test::Returns(), [] {
     pc::Registers r;
     r.ax = 0x0003;
     pc::Int10(r);

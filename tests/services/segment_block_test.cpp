@@ -31,7 +31,7 @@ class SegmentBlockTest : public ServicesTest {
 };
 
 TEST_F(SegmentBlockTest, AllocByParagraphsTakesOneParagraphMore) {
-  Run([] {
+  Run(test::Returns(), [] {
     for (const uint16_t paras : {uint16_t{0}, uint16_t{1}, uint16_t{5}}) {
       const uint32_t free_before = pc::MemAvail();
       const uint16_t seg = AllocSegmentBlock(paras);
@@ -46,7 +46,7 @@ TEST_F(SegmentBlockTest, AllocByParagraphsTakesOneParagraphMore) {
 // After an 8-byte block the heap hands out offset 8: the bookkeeping still
 // lies inside the new block and the neighbour's bytes are untouched.
 TEST_F(SegmentBlockTest, BlockAtOffsetEightKeepsItsNeighbourWhole) {
-  Run([] {
+  Run(test::Returns(), [] {
     const pc::FarPtr neighbour = pc::GetMem(8);
     pc::FillMem(neighbour, 8, 0xAA);
     const uint16_t seg = AllocSegmentBlock(2);
@@ -58,7 +58,7 @@ TEST_F(SegmentBlockTest, BlockAtOffsetEightKeepsItsNeighbourWhole) {
 }
 
 TEST_F(SegmentBlockTest, TryAllocByBytes) {
-  Run([] {
+  Run(test::Returns(), [] {
     uint16_t seg = 0;
     ASSERT_TRUE(TryAllocSegmentBlock(seg, 0));
     EXPECT_NE(seg, 0);
@@ -70,7 +70,7 @@ TEST_F(SegmentBlockTest, TryAllocByBytes) {
 }
 
 TEST_F(SegmentBlockTest, FreeGivesTheBlockBackForTheSameRequest) {
-  Run([] {
+  Run(test::Returns(), [] {
     const uint32_t free_before = pc::MemAvail();
     const uint16_t a = AllocSegmentBlock(10);
     FreeSegmentBlock(a);
@@ -87,7 +87,7 @@ TEST_F(SegmentBlockTest, FreeGivesTheBlockBackForTheSameRequest) {
 
 // Only one block large enough counts, not free memory added up.
 TEST_F(SegmentBlockTest, TryAllocFailsOnFragmentedMemory) {
-  Run([] {
+  Run(test::Returns(), [] {
     const pc::FarPtr low = pc::GetMem(496);
     pc::GetMem(8);
     pc::FreeMem(low, 496);
@@ -101,7 +101,7 @@ TEST_F(SegmentBlockTest, TryAllocFailsOnFragmentedMemory) {
 }
 
 TEST_F(SegmentBlockTest, AllocWithoutMemoryIsOutOfMemory) {
-  EXPECT_EQ(Run([] { AllocSegmentBlock(64); }), 203);
+  Run(test::RuntimeError(203), [] { AllocSegmentBlock(64); });
 }
 
 class LargeSegmentBlockTest : public ServicesTest {};
@@ -109,7 +109,7 @@ class LargeSegmentBlockTest : public ServicesTest {};
 // The largest requests fill a 16-bit size exactly; one more would wrap it
 // round to a tiny block, which must never be handed out.
 TEST_F(LargeSegmentBlockTest, SizesAtTheSixteenBitLimit) {
-  Run([] {
+  Run(test::Returns(), [] {
     const uint16_t seg = AllocSegmentBlock(4094);
     EXPECT_EQ(Read(seg).size, 65520);
     ExpectInsideItsBlock(seg, 4094u * 16);
@@ -123,7 +123,7 @@ TEST_F(LargeSegmentBlockTest, SizesAtTheSixteenBitLimit) {
 }
 
 TEST_F(LargeSegmentBlockTest, ParagraphCountBeyondTheLimitIsOutOfMemory) {
-  EXPECT_EQ(Run([] { AllocSegmentBlock(4095); }), 203);
+  Run(test::RuntimeError(203), [] { AllocSegmentBlock(4095); });
 }
 
 }  // namespace

@@ -29,7 +29,11 @@ class MachineTest : public ::testing::Test {
   }
   // The next machine() is a fresh one.
   void NewMachine() { machine_.reset(); }
-  int Run(std::function<void()> body) { return RunProgram(machine(), std::move(body)); }
+  // Runs program code on machine() and fails the test unless the run ends
+  // as `ending` says (run_program.h).
+  bool Run(const Ending& ending, std::function<void()> body) {
+    return RunProgram(machine(), ending, std::move(body));
+  }
 
   // Row `row` of the colour text screen, characters only, trailing blanks cut.
   std::string TextRow(int row) {
