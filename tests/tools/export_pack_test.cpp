@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "host/frame_render.h"
 #include "tests/support/files.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/temp_dir.h"
@@ -137,6 +136,13 @@ int Shell(const fs::path& dir, const std::string& command) {
 // the picture with the demo's other entries exported: every pixel on the
 // screen is the file's colour div 4 in the DAC, and the digit keeps the
 // colours its PNG shows, which neither picture has at those indices.
+// What a screenshot shows of an 8-bit level of the file: the DAC keeps its
+// top six bits, and the six bits are spread back over 0-255, rounded.
+uint8_t ShownLevel(uint8_t file_level) {
+  const int dac = file_level >> 2;
+  return static_cast<uint8_t>((dac * 255 + 31) / 63);
+}
+
 TEST(ExportPackTest, PictureFromAnOutsideEncoderShowsItsOwnColours) {
   test::TempDir work;
   const fs::path game = work / "game";
@@ -171,7 +177,7 @@ TEST(ExportPackTest, PictureFromAnOutsideEncoderShowsItsOwnColours) {
           const uint8_t file = digit_index != 0 ? digit.palette[digit_index][c]
                                : source.indexed ? source.palette[source.pixels[i]][c]
                                                 : source.rgba[4 * i + c];
-          wrong += shot.rgba[4 * i + c] != host::DacTo8Bit(file >> 2);
+          wrong += shot.rgba[4 * i + c] != ShownLevel(file);
         }
         ++compared;
       }
