@@ -19,6 +19,7 @@
 #include "app/continue_screen.h"
 #include "host/card_placement.h"
 #include "host/cont_audio.h"
+#include "host/cont_demo.h"
 #include "host/cont_front_end.h"
 #include "host/cont_options.h"
 #include "host/cont_pad.h"
@@ -79,7 +80,9 @@ class QuietStderr {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr int kFailed = 1;
   constexpr int kBadUsage = 2;
+  constexpr int kNoDisplay = 255;
   host::ContOptions options;
   std::string error;
   const char* environment = std::getenv("CONT_OPTIONS");
@@ -93,12 +96,35 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string program_path = argc > 0 ? argv[0] : "cont";
+  std::optional<std::filesystem::path> demo;
+  if (options.demo) {
+    demo = host::DemoCopy();
+    if (!demo) {
+      std::fprintf(stderr, "cont: no home folder for the demo (neither XDG_DATA_HOME nor HOME is set)\n");
+      return kFailed;
+    }
+    if (!host::EnsureDemoCopy(host::DemoSource(), *demo, error)) {
+      std::fprintf(stderr, "cont: cannot make the demo folder: %s\n", error.c_str());
+      return kFailed;
+    }
+    options.args = {"-RUN"};
+  }
+  // A recording named on the command line is where the player stands, not
+  // in the demo folder.
   std::optional<host::SessionRecord> record;
   if (options.record) {
     record.emplace();
     if (!record->Open(*options.record, program_path, options.args, error)) {
       std::fprintf(stderr, "cont: cannot write the recording %s (%s)\n", options.record->c_str(), error.c_str());
-      return kBadUsage;
+      return kFailed;
+    }
+  }
+  if (demo) {
+    std::error_code ec;
+    std::filesystem::current_path(*demo, ec);
+    if (ec) {
+      std::fprintf(stderr, "cont: cannot enter the demo folder %s: %s\n", demo->c_str(), ec.message().c_str());
+      return kFailed;
     }
   }
 
@@ -120,29 +146,29 @@ int main(int argc, char** argv) {
   bool have_video = false, have_audio = false;
   {
     const QuietStderr quiet;
-    // Told to end already, or meanwhile: the program ends at its first
-    // step, and a window or a sound device would only take time to open
-    // and close.
-    const char* const told_to_end = "the program was told to end";
-    if (host::SignalArrived()) {
-      video_error = told_to_end;
-    } else {
-      have_video = video->Open(options.display, video_error);
-    }
-    if (host::SignalArrived()) {
-      audio_error = told_to_end;
-    } else {
-      have_audio = audio->Open(audio_error);
-    }
+    // Told to end already: the program ends at its first step, and a
+    // window or a sound device would only take time to open and close.
+    if (!host::SignalArrived()) have_video = video->Open(options.display, video_error);
+    if (!host::SignalArrived()) have_audio = audio->Open(audio_error);
   }
-  if (!have_video) {
-    std::fprintf(stderr, "cont: no display (%s), running without a window\n", video_error.c_str());
-    video.reset();
-  }
-  if (!have_audio) {
-    std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", audio_error.c_str());
+  // A signal is no missing device, and a device call it cut short says
+  // nothing about the device either: not a word of them then.
+  const bool told_to_end = host::SignalArrived();
+  if (!have_video && !told_to_end) {
+    // The continue screen is a picture: without one the player cannot
+    // continue, and a countdown run blind would tell the game "no
+    // continue". It ends as a start the program refuses does, with 255,
+    // the files untouched (docs/faithfulness.md).
+    std::fprintf(stderr, "cont: no display (%s), the continue screen cannot be shown\n", video_error.c_str());
     audio.reset();
+    video.reset();
+    SDL_Quit();
+    return kNoDisplay;
   }
+  if (!have_video) video.reset();
+  if (!have_audio && !told_to_end)
+    std::fprintf(stderr, "cont: no audio device (%s), running without sound\n", audio_error.c_str());
+  if (!have_audio) audio.reset();
   SDL_GameController* pad = host::SignalArrived() ? nullptr : host::OpenFirstPad();
 
   auto font = host::PsfFont::LoadDefault();

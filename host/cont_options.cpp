@@ -8,10 +8,13 @@ namespace host {
 
 const char* const kContUsage =
     "usage: cont [OPTIONS] -RUN\n"
+    "       cont [OPTIONS] --demo\n"
     "Run in the game folder (zunko.-0, ZUNKO.CFG, ZUNKO.TOP); the game starts it with -RUN.\n"
     "Options, also read from the environment variable CONT_OPTIONS (the command line wins):\n"
     "  --help              this text\n"
     "  --version           the version\n"
+    "  --demo              run -RUN in the player's copy of the demo game folder, made the first time:\n"
+    "                      $XDG_DATA_HOME/cont/demo (~/.local/share/cont/demo)\n"
     "  --fullscreen        start in full screen at the desktop's resolution\n"
     "  --window WxH        window size in pixels (default 960x720)\n"
     "  --scale N           window of N times 320x240 (320x200 with --aspect none)\n"
@@ -28,9 +31,10 @@ const char* const kContUsage =
     "Exit codes:\n"
     "  10                  continued, one credit taken off\n"
     "  100                 the countdown ran out\n"
-    "  255                 emergency exit, window closed, no -RUN, missing data\n"
+    "  255                 emergency exit, window closed, an end signal, no -RUN, missing data, no display\n"
     "  203                 out of memory\n"
-    "  2                   a bad option; nothing started\n";
+    "  2                   a bad option; nothing started\n"
+    "  1                   a recording or the demo's copy cannot be written; nothing started\n";
 
 const char* const kContVersion = "cont " CONT_VERSION "\n";
 
@@ -59,6 +63,8 @@ bool ParseOption(const std::vector<std::string>& words, size_t& i, ContOptions& 
     options.help = true;
   } else if (option == "--version") {
     options.version = true;
+  } else if (option == "--demo") {
+    options.demo = true;
   } else if (option == "--fullscreen") {
     display.fullscreen = true;
   } else if (option == "--sharp") {
@@ -140,6 +146,10 @@ bool ParseContOptions(const std::string& environment, const std::vector<std::str
       continue;
     }
     if (!ParseOption(argv, i, options, error)) return false;
+  }
+  if (options.demo && !options.args.empty()) {
+    error = "--demo runs -RUN in the demo folder itself, without '" + options.args.front() + "'";
+    return false;
   }
   return true;
 }

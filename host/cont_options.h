@@ -30,6 +30,7 @@ struct DisplayChoices {
 struct ContOptions {
   bool help = false;
   bool version = false;
+  bool demo = false;              // play the demo in the player's copy of it
   DisplayChoices display;
   bool stats = false;
   std::optional<std::filesystem::path> record;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <initializer_list>
 
@@ -16,9 +17,18 @@ int wake_pipe[2] = {-1, -1};
 
 // The first signal is acted on within a fraction of this; a signal that
 // finds the first still waiting after it means the host is stuck in a
-// window system or sound server call.
-constexpr long kStuckSeconds = 1;
-struct timespec first_signal = {};
+// window system or sound server call. Kept in nanoseconds of the monotonic
+// clock: whole seconds would let a second signal 1.2 s after the first
+// count as "within a second" whenever both fall into neighbouring seconds.
+constexpr int64_t kStuckNs = 1'000'000'000;
+int64_t first_signal_ns = 0;
+
+// clock_gettime is async-signal-safe; the clock never steps backwards.
+int64_t MonotonicNs() {
+  struct timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
 
 // Only async-signal-safe steps: a flag and one byte down the pipe (full
 // or not, it is readable). A signal that finds the host stuck ends the
@@ -27,17 +37,16 @@ struct timespec first_signal = {};
 // either way: a close never saves, and a save is a rename.
 void NoteSignal(int signal) {
   const int saved_errno = errno;
-  struct timespec now = {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  const int64_t now_ns = MonotonicNs();
   if (signal_arrived) {
-    if (now.tv_sec - first_signal.tv_sec > kStuckSeconds) {
+    if (now_ns - first_signal_ns > kStuckNs) {
       std::signal(signal, SIG_DFL);
       std::raise(signal);
     }
     errno = saved_errno;
     return;
   }
-  first_signal = now;
+  first_signal_ns = now_ns;
   signal_arrived = 1;
   if (wake_pipe[1] >= 0) {
     const char byte = 1;
@@ -51,7 +60,10 @@ struct Handlers {
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     struct sigaction action = {};
     action.sa_handler = NoteSignal;
+    // One handler at a time: a second signal arriving inside the first's
+    // handler would find the flag set and the time not yet written.
     sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, signal);
     // A system call the signal interrupts goes on; the flag is looked at
     // often enough, and the pipe wakes the sleep.
     action.sa_flags = SA_RESTART;

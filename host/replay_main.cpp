@@ -18,12 +18,20 @@
 
 namespace {
 
+constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 constexpr int kTimedOut = 124;
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "cont-replay: %s\n%s", message.c_str(), host::kReplayUsage);
   return kBadUsage;
+}
+
+// A file it was given that cannot be used: nothing wrong with the command
+// line, so no usage after the line.
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "cont-replay: %s\n", message.c_str());
+  return kFailed;
 }
 
 }  // namespace
@@ -33,21 +41,25 @@ int main(int argc, char** argv) {
   std::string error;
   if (!host::ParseReplayOptions(std::vector<std::string>(argv + 1, argv + argc), options, error))
     return Refuse(error);
+  if (options.help || options.version) {
+    std::fputs(options.help ? host::kReplayUsage : host::kReplayVersion, stdout);
+    return 0;
+  }
 
   host::Script script;
   if (options.script) {
     std::ifstream in(*options.script, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    if (!in) return Refuse("cannot read script " + options.script->string());
+    if (!in) return Fail("cannot read script " + options.script->string());
     if (!host::ParseScript(text.str(), script, error))
-      return Refuse("script " + options.script->string() + ": " + error);
+      return Fail("script " + options.script->string() + ": " + error);
   }
   if (options.frames_dir) {
     std::error_code ec;
     std::filesystem::create_directories(*options.frames_dir, ec);
     if (!std::filesystem::is_directory(*options.frames_dir))
-      return Refuse("cannot make the frames directory " + options.frames_dir->string());
+      return Fail("cannot make the frames directory " + options.frames_dir->string());
   }
 
   // Without a console font the text screen is drawn blank; the run and its

@@ -8,9 +8,30 @@
 namespace host {
 
 const char* const kReplayUsage =
-    "usage: cont-replay [OPTIONS] [--] [ARG...]\n"
-    "  --name NAME  --script FILE  --shot SECONDS:FILE  --frames DIR  --wav FILE\n"
-    "  --text FILE  --heap KIB  --no-sound-card  --no-mouse  --time-limit SECONDS\n";
+    "usage: cont-replay [OPTIONS] [--] ARG...\n"
+    "Runs the continue screen in the current directory (the game folder) on a headless machine, as fast as\n"
+    "the host allows, with ARG... as its command line (-RUN to show the countdown; a lone -- for none).\n"
+    "Its last line is \"exit code N at T s\", and it exits with the program's exit code.\n"
+    "Options:\n"
+    "  --help                this text\n"
+    "  --version             the version\n"
+    "  --name NAME           argument 0 as the program sees it (default: cont)\n"
+    "  --script FILE         timed input, one event a line, \"<seconds> <event>\", '#' starts a comment:\n"
+    "                          key down CODE | key up CODE   set-1 scan code in hex (1c); extended keys e0-prefixed (e038)\n"
+    "                          joy X Y BUTTONS               stick 0..100 per axis (50 50 is centre), BUTTONS 0..15\n"
+    "                          mouse X Y                     pointer position in the driver's units\n"
+    "                          close                         the window is closed\n"
+    "  --shot SECONDS:FILE   the picture on the display at that machine time, as PNG (repeatable)\n"
+    "  --frames DIR          every displayed frame that differs from the one before, as DIR/<ms, 8 digits>.png\n"
+    "  --wav FILE            what the sound card played, 8-bit unsigned mono WAV at the card's rate\n"
+    "  --text FILE           at the end, the 25 rows of the text screen\n"
+    "  --heap KIB            size of the program heap\n"
+    "  --no-sound-card, --no-mouse    a machine without them\n"
+    "  --time-limit SECONDS  end a run that has not ended by that machine time with exit code 124 (default 600)\n"
+    "Exit codes: the program's (10, 100, 255, 203), 124 at the time limit, 2 for a wrong command line,\n"
+    "1 when a file it was given cannot be read or written.\n";
+
+const char* const kReplayVersion = "cont-replay (cont) " CONT_VERSION "\n";
 
 namespace {
 
@@ -28,9 +49,17 @@ bool ParseReplayOptions(const std::vector<std::string>& argv, ReplayOptions& opt
     const std::string& option = argv[i];
     if (option == "--") {
       ++i;
+      options.args_given = true;
       break;
     }
-    if (option.rfind("--", 0) != 0) break;
+    if (option.rfind("--", 0) != 0) {
+      options.args_given = true;
+      break;
+    }
+    if (option == "--help" || option == "--version") {
+      (option == "--help" ? options.help : options.version) = true;
+      continue;
+    }
     if (option == "--no-sound-card") {
       options.sound_card = false;
       continue;
@@ -91,6 +120,10 @@ bool ParseReplayOptions(const std::vector<std::string>& argv, ReplayOptions& opt
     }
   }
   options.args.assign(argv.begin() + static_cast<std::ptrdiff_t>(i), argv.end());
+  if (!options.args_given && !options.help && !options.version) {
+    error = "no command line for the program: give it after the options (-RUN), or a lone -- for none";
+    return false;
+  }
   return true;
 }
 

@@ -17,6 +17,8 @@ struct Shot {
 };
 
 struct ReplayOptions {
+  bool help = false;
+  bool version = false;
   std::string name = "cont";
   std::optional<std::filesystem::path> script;
   std::vector<Shot> shots;
@@ -28,12 +30,17 @@ struct ReplayOptions {
   bool mouse = true;
   pc::Time time_limit = 600 * pc::kSecond;
   std::vector<std::string> args;  // the program's command line
+  // A lone "--" or a first word that is no option was given: the program's
+  // command line, which may then be empty, was asked for.
+  bool args_given = false;
 };
 
-// The usage text, for error messages.
+// What --help prints, and a wrong command line after its one line.
 extern const char* const kReplayUsage;
+extern const char* const kReplayVersion;
 
-// Parses argv[1..]. On a bad option returns false with `error` naming it.
+// Parses argv[1..]. On a bad option, or with no program command line at
+// all, returns false with `error` saying what is wrong.
 bool ParseReplayOptions(const std::vector<std::string>& argv, ReplayOptions& options,
                         std::string& error);
 

@@ -40,7 +40,11 @@ bool SessionRecord::Open(const std::filesystem::path& path, const std::string& p
   const std::string name = std::filesystem::path(program_path).stem().string();
   std::string replay = "#   cont-replay";
   if (name != "cont") replay += " --name " + ShellWord(program_path);
-  replay += " --script " + ShellWord(path.filename().string()) + " --";
+  // Replayed in a copy of the game folder, wherever that is: the
+  // recording by its whole path, so the line works as written there.
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+  replay += " --script " + ShellWord((ec ? path : whole.lexically_normal()).string()) + " --";
   for (const std::string& arg : args) replay += ' ' + ShellWord(arg);
   if (!Put("# cont session: the input as it reached the program, at machine time in seconds.") ||
       !Put("# Replay it in a copy of the game folder as it was before the run:") || !Put(replay)) {

@@ -29,7 +29,8 @@ TEST(ContOptionsTest, ProgramKeepsItsOwnArgumentsInOrder) {
 
 TEST(ContOptionsTest, EveryOptionSetsItsChoice) {
   const ContOptions o = Parse("", {"--fullscreen", "--sharp", "--aspect", "none", "--audio-driver", "dummy",
-                                   "--help", "--version"});
+                                   "--help", "--version", "--demo"});
+  EXPECT_TRUE(o.demo);
   EXPECT_TRUE(o.display.fullscreen);
   EXPECT_TRUE(o.display.whole);
   EXPECT_EQ(o.display.aspect, Aspect::kSquare);
@@ -37,7 +38,8 @@ TEST(ContOptionsTest, EveryOptionSetsItsChoice) {
   EXPECT_TRUE(o.help);
   EXPECT_TRUE(o.version);
   const ContOptions none = Parse("", {"-RUN"});
-  EXPECT_FALSE(none.display.fullscreen || none.display.whole || none.stats || none.help || none.version);
+  EXPECT_FALSE(none.display.fullscreen || none.display.whole || none.stats || none.help || none.version ||
+               none.demo);
   EXPECT_FALSE(none.record || none.audio_driver);
   EXPECT_EQ(none.display.aspect, Aspect::k4To3);
 }
@@ -99,6 +101,7 @@ TEST(ContOptionsTest, BadOptionIsNamed) {
       {"--bogus", {"-RUN"}, "unknown option --bogus (in CONT_OPTIONS)"},
       {"-RUN", {}, "'-RUN' in CONT_OPTIONS is not an option of cont"},
       {"--scale", {}, "--scale needs a value (in CONT_OPTIONS)"},
+      {"--demo", {"-RUN"}, "--demo runs -RUN in the demo folder itself, without '-RUN'"},
   };
   for (const BadCase& c : cases) {
     ContOptions options;

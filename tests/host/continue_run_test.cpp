@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,9 +30,7 @@ Outcome RunIn(const test::TempDir& dir, std::vector<std::string> options, const 
   Outcome run;
   run.code = result.exit_code;
   run.err = result.err;
-  std::smatch m;
-  if (std::regex_search(result.out, m, std::regex(R"(exit code (\d+) at (\d+)\.(\d{3}) s\n$)")))
-    run.millis = std::stoll(m[2]) * 1000 + std::stoll(m[3]);
+  run.millis = test::ParseReplayEnd(result.out).millis;
   return run;
 }
 

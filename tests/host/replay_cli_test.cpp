@@ -14,23 +14,6 @@ namespace {
 
 using test::RunReplay;
 
-// The last line of standard output: "exit code N at T s".
-struct EndLine {
-  int code = -1;
-  long long millis = -1;
-};
-
-EndLine ParseEndLine(const std::string& out) {
-  static const std::regex kLine(R"((^|\n)exit code (\d+) at (\d+)\.(\d{3}) s\n$)");
-  std::smatch m;
-  EndLine end;
-  if (std::regex_search(out, m, kLine)) {
-    end.code = std::stoi(m[2]);
-    end.millis = std::stoll(m[3]) * 1000 + std::stoll(m[4]);
-  }
-  return end;
-}
-
 struct BadOption {
   std::vector<std::string> args;
   const char* named;  // what the message must name
@@ -48,7 +31,6 @@ TEST(ReplayOptionsTest, BadOptionIsNamedAndNothingRuns) {
       {{"--time-limit", "-1"}, "--time-limit"},
       {{"--time-limit", "1e3"}, "--time-limit"},
       {{"--name", ""}, "--name"},
-      {{"--script", "/nonexistent/input.script"}, "/nonexistent/input.script"},
   };
   for (const BadOption& c : cases) {
     test::TempDir dir;
@@ -59,8 +41,48 @@ TEST(ReplayOptionsTest, BadOptionIsNamedAndNothingRuns) {
     const auto result = RunReplay(dir.path(), args);
     EXPECT_EQ(result.exit_code, 2) << c.named;
     EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("usage: cont-replay"), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "") << c.named;
     EXPECT_FALSE(std::filesystem::exists(dir / "screen.txt")) << c.named;
+  }
+}
+
+// With no command line for the program it was not told what to run: the
+// usage, and nothing runs. A lone "--" asks for a run without arguments.
+TEST(ReplayOptionsTest, NoProgramCommandLineIsAWrongCommandLine) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"--text", "screen.txt"}, {"--no-mouse", "--text", "screen.txt"}}) {
+    test::TempDir dir;
+    const auto result = RunReplay(dir.path(), args);
+    EXPECT_EQ(result.exit_code, 2) << testing::PrintToString(args);
+    EXPECT_EQ(result.err.rfind("cont-replay: no command line for the program", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("\nusage: cont-replay"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "screen.txt"));
+  }
+}
+
+// A file it was given that cannot be used is no fault of the command
+// line: one line naming it, exit code 1, and nothing runs.
+TEST(ReplayOptionsTest, UnusableFileIsOneLineAndNothingRuns) {
+  test::TempDir dir;
+  test::WriteText(dir / "blocker", "a file where a folder should be\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"--script", "/nonexistent/input.script"}, "cont-replay: cannot read script /nonexistent/input.script\n"},
+      {{"--frames", (dir / "blocker" / "frames").string()},
+       "cont-replay: cannot make the frames directory " + (dir / "blocker" / "frames").string() + "\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--text", "screen.txt", "--", "-RUN"});
+    const auto result = RunReplay(dir.path(), args);
+    EXPECT_EQ(result.exit_code, 1) << c.line;
+    EXPECT_EQ(result.err, c.line);
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "screen.txt"));
   }
 }
 
@@ -74,15 +96,16 @@ TEST(ReplayScriptTest, BadLineIsNamedAndNothingRuns) {
     test::TempDir dir;
     const std::string script = "# a comment\n0.5 key down 1c\n1.25 " + std::string(event) + "\n";
     const auto result = RunReplay(dir.path(), {"--", "-RUN"}, script);
-    EXPECT_EQ(result.exit_code, 2) << event;
+    EXPECT_EQ(result.exit_code, 1) << event;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_NE(result.err.find("line 3"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(event), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "") << event;
   }
   for (const char* time : {"x", "-1", ".", "1.0000000001", "2s"}) {
     test::TempDir dir;
-    const auto result = RunReplay(dir.path(), {}, std::string(time) + " close\n");
-    EXPECT_EQ(result.exit_code, 2) << time;
+    const auto result = RunReplay(dir.path(), {"--"}, std::string(time) + " close\n");
+    EXPECT_EQ(result.exit_code, 1) << time;
     EXPECT_NE(result.err.find("line 1"), std::string::npos) << result.err;
   }
 }
@@ -92,7 +115,7 @@ TEST(ReplayScriptTest, BadLineIsNamedAndNothingRuns) {
 // does.
 TEST(ReplayScriptTest, GoodScriptRunsAndCloseEndsTheProgram) {
   test::TempDir dir;
-  const auto result = RunReplay(dir.path(), {}, R"(# every kind of event
+  const auto result = RunReplay(dir.path(), {"--"}, R"(# every kind of event
 0.02 close
 
 0.001 key down e038   # right Alt
@@ -102,7 +125,7 @@ TEST(ReplayScriptTest, GoodScriptRunsAndCloseEndsTheProgram) {
 0.003 key down 1C
 )");
   EXPECT_EQ(result.exit_code, 255) << result.err;
-  const EndLine end = ParseEndLine(result.out);
+  const test::ReplayEnd end = test::ParseReplayEnd(result.out);
   EXPECT_EQ(end.code, 255) << result.out;
   EXPECT_GE(end.millis, 20);
   EXPECT_LT(end.millis, 40);
@@ -112,9 +135,9 @@ TEST(ReplayScriptTest, GoodScriptRunsAndCloseEndsTheProgram) {
 TEST(ReplayRunTest, WithoutRunSwitchEndsWith255AndNothingDrawn) {
   test::TempDir dir;
   test::WriteBytes(dir / "ZUNKO.CFG", test::Bytes(53, 0));
-  const auto result = RunReplay(dir.path(), {"--text", (dir / "screen.txt").string()});
+  const auto result = RunReplay(dir.path(), {"--text", (dir / "screen.txt").string(), "--"});
   EXPECT_EQ(result.exit_code, 255) << result.err;
-  EXPECT_EQ(ParseEndLine(result.out).code, 255) << result.out;
+  EXPECT_EQ(test::ParseReplayEnd(result.out).code, 255) << result.out;
   EXPECT_EQ(test::ReadText(dir / "screen.txt"), std::string(25, '\n'));
 }
 
@@ -124,7 +147,7 @@ TEST(ReplayRunTest, MissingBankShowsTheAbortLine) {
   const auto result =
       RunReplay(dir.path(), {"--text", (dir / "screen.txt").string(), "--", "-RUN"});
   EXPECT_EQ(result.exit_code, 255) << result.err;
-  EXPECT_EQ(ParseEndLine(result.out).code, 255) << result.out;
+  EXPECT_EQ(test::ParseReplayEnd(result.out).code, 255) << result.out;
   const std::string screen = test::ReadText(dir / "screen.txt");
   EXPECT_EQ(screen.rfind("\n\n  Aborted: (255) ", 0), 0u) << screen;
   EXPECT_NE(screen.find("zunko.-0"), std::string::npos) << screen;
@@ -136,7 +159,7 @@ TEST(ReplayRunTest, TimeLimitEndsTheRunWith124) {
   const auto result = RunReplay(
       dir.path(), {"--time-limit", "0.05", "--text", (dir / "screen.txt").string(), "--", "-RUN"});
   EXPECT_EQ(result.exit_code, 124) << result.err;
-  const EndLine end = ParseEndLine(result.out);
+  const test::ReplayEnd end = test::ParseReplayEnd(result.out);
   EXPECT_EQ(end.code, 124) << result.out;
   EXPECT_GE(end.millis, 50);
   EXPECT_LE(end.millis, 51);

@@ -86,8 +86,34 @@ TEST(SessionRecordTest, LinesReachTheFileAsTheyHappenUnderAReplayHead) {
   }
   const std::string text = test::ReadText(dir / "session.txt");
   // An argument's line break cannot end the comment and start an event.
-  EXPECT_NE(text.find("#   cont-replay --script session.txt -- -RUN 'it'\\''s?me'\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("#   cont-replay --script " + (dir / "session.txt").string() + " -- -RUN 'it'\\''s?me'\n"),
+            std::string::npos)
+      << text;
   EXPECT_EQ(text.find("--name"), std::string::npos);
+}
+
+// The replay line works as written wherever it is run (in the copy of the
+// game folder, not where the recording is): the recording's whole path,
+// quoted for the shell.
+TEST(SessionRecordTest, ReplayLineNamesTheRecordingByItsWholePath) {
+  test::TempDir dir;
+  const struct {
+    std::filesystem::path given;
+    std::string written;
+  } cases[] = {
+      {std::filesystem::relative(dir / "s.txt"), (dir / "s.txt").string()},
+      {dir / "my session's.txt", "'" + dir.path().string() + "/my session'\\''s.txt'"},
+      {dir / "$(rm -rf ~).txt", "'" + dir.path().string() + "/$(rm -rf ~).txt'"},
+  };
+  for (const auto& c : cases) {
+    {
+      SessionRecord record;
+      std::string error;
+      ASSERT_TRUE(record.Open(c.given, "cont", {"-RUN"}, error)) << error;
+    }
+    const std::string text = test::ReadText(dir / c.given.filename());
+    EXPECT_NE(text.find("\n#   cont-replay --script " + c.written + " -- -RUN\n"), std::string::npos) << text;
+  }
 }
 
 TEST(SessionRecordTest, OtherProgramNameIsPassedOnAndUnwritableFileRefused) {
@@ -97,7 +123,8 @@ TEST(SessionRecordTest, OtherProgramNameIsPassedOnAndUnwritableFileRefused) {
     std::string error;
     ASSERT_TRUE(record.Open(dir / "s.txt", "./CONT.EXE", {"-RUN"}, error)) << error;
   }
-  EXPECT_NE(test::ReadText(dir / "s.txt").find("cont-replay --name ./CONT.EXE --script s.txt -- -RUN"),
+  EXPECT_NE(test::ReadText(dir / "s.txt").find("cont-replay --name ./CONT.EXE --script " + (dir / "s.txt").string() +
+                                               " -- -RUN"),
             std::string::npos);
   SessionRecord record;
   std::string error;

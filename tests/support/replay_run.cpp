@@ -5,12 +5,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <regex>
 #include <stdexcept>
 
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace test {
+
+ReplayEnd ParseReplayEnd(const std::string& out) {
+  static const std::regex kLine(R"((^|\n)exit code (\d+) at (\d+)\.(\d{3}) s\n$)");
+  std::smatch m;
+  ReplayEnd end;
+  if (std::regex_search(out, m, kLine)) {
+    end.code = std::stoi(m[2]);
+    end.millis = std::stoll(m[3]) * 1000 + std::stoll(m[4]);
+  }
+  return end;
+}
 
 std::filesystem::path ReplayBinary() { return std::filesystem::path(CONT_BINARY_DIR) / "host" / "cont-replay"; }
 std::filesystem::path ContBinary() { return std::filesystem::path(CONT_BINARY_DIR) / "host" / "cont"; }

@@ -15,6 +15,15 @@ struct ReplayResult {
   std::string err;     // standard error
 };
 
+// cont-replay's last line of standard output, "exit code N at S.mmm s":
+// the code and the machine time in milliseconds, both -1 when it is not
+// there.
+struct ReplayEnd {
+  int code = -1;
+  long long millis = -1;
+};
+ReplayEnd ParseReplayEnd(const std::string& out);
+
 // The built cont-replay and cont.
 std::filesystem::path ReplayBinary();
 std::filesystem::path ContBinary();

@@ -299,4 +299,49 @@ TEST_F(DemoFolder, ProgramContinuesWithItAndCountsDownWithoutInput) {
   EXPECT_EQ(test::ReadBytes(run.path() / "ZUNKO.CFG")[29], 2);
 }
 
+// A folder that already holds a game's files may be a player's own: its
+// credits and scores stay as they are unless --force says otherwise. Any
+// one of the three files, in any case of its name, makes it a game folder.
+TEST(MakeDemoTest, LeavesAGameFolderAloneWithoutForce) {
+  for (const char* present : {"ZUNKO.CFG", "zunko.cfg", "ZUNKO.TOP", "Zunko.-0"}) {
+    SCOPED_TRACE(present);
+    test::TempDir dir;
+    const Bytes mine = {1, 2, 3};
+    test::WriteBytes(dir / present, mine);
+    const test::ReplayResult refused = test::RunBinary(MakeDemoBinary(), dir.path(), {"."});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, std::string("make-demo: . is a game folder already (it holds ") + present +
+                               "); --force writes over it\n");
+    EXPECT_EQ(test::ReadBytes(dir / present), mine);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    const test::ReplayResult forced = test::RunBinary(MakeDemoBinary(), dir.path(), {"--force", "."});
+    EXPECT_EQ(forced.exit_code, 0) << forced.err;
+    EXPECT_EQ(test::ReadBytes(dir / "ZUNKO.CFG").size(), 53u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "zunko.-0"));
+  }
+  // A folder that is there but holds no game is written into.
+  test::TempDir other;
+  test::WriteText(other / "notes.txt", "mine\n");
+  EXPECT_EQ(test::RunBinary(MakeDemoBinary(), other.path(), {"."}).exit_code, 0);
+  EXPECT_EQ(test::ReadText(other / "notes.txt"), "mine\n");
+}
+
+// A folder that cannot be made is said in words, in one line.
+TEST(MakeDemoTest, AFolderThatCannotBeMadeIsOneHonestLine) {
+  test::TempDir dir;
+  test::WriteText(dir / "file", "x\n");
+  const struct {
+    std::string folder, line;
+  } cases[] = {
+      {"", "make-demo: the folder's name is empty\n"},
+      {"file/game", "make-demo: cannot make the folder file/game: Not a directory\n"},
+  };
+  for (const auto& c : cases) {
+    const test::ReplayResult result = test::RunBinary(MakeDemoBinary(), dir.path(), {c.folder});
+    EXPECT_EQ(result.exit_code, 1) << c.folder;
+    EXPECT_EQ(result.err, c.line);
+  }
+}
+
 }  // namespace

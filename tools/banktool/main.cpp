@@ -16,15 +16,35 @@ namespace {
 using banktool::Printable;
 using tools::BankError;
 
+// What --help prints, and a wrong command line after its one line.
 constexpr const char* kUsage =
     "usage: banktool list BANK\n"
     "       banktool extract [--force] BANK NAME [OUT]\n"
     "       banktool pack [--binary|--ascii] [--window 1024|2048|4096] BANK ENTRY=SOURCE|FILE...\n"
     "       banktool verify BANK\n"
     "       banktool export [--force] BANK DIR\n"
-    "       banktool check DIR\n";
+    "       banktool check DIR\n"
+    "       banktool --help | --version\n"
+    "Commands:\n"
+    "  list      every entry: name, packed and unpacked size, literal coding, window; then a total\n"
+    "  extract   unpack the entry NAME (any case) to OUT, by default its own name\n"
+    "  pack      a new bank, each entry imploded; a FILE is packed as it is under its own name,\n"
+    "            ENTRY=SOURCE takes the entry from SOURCE, its native file or its modern form\n"
+    "  verify    unpack every entry and check its size\n"
+    "  export    every entry into DIR, as stored and in its modern form, then the pack command\n"
+    "  check     what the continue screen will do wrong in the game folder DIR\n"
+    "Options:\n"
+    "  --force   write over an existing file\n"
+    "  --binary, --ascii, --window N   pack's literal coding and dictionary size (by default, per file\n"
+    "            the smallest result)\n"
+    "Exit codes: 0 done, 1 a failure or something found wrong (one line each on standard error),\n"
+    "2 a wrong command line.\n";
+
+constexpr const char* kVersion = "banktool (cont) " CONT_VERSION "\n";
 
 struct Args {
+  bool help = false;
+  bool version = false;
   std::string command;
   std::vector<std::string> operands;
   bool force = false;
@@ -39,7 +59,11 @@ Args ParseArgs(int argc, char** argv) {
   Args args;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--force") {
+    if (arg == "--help") {
+      args.help = true;
+    } else if (arg == "--version") {
+      args.version = true;
+    } else if (arg == "--force") {
       args.force = true;
     } else if (arg == "--binary" || arg == "--ascii") {
       args.pack.coding = arg == "--binary" ? tools::LiteralCoding::kBinary : tools::LiteralCoding::kAscii;
@@ -148,6 +172,10 @@ int Verify(const std::string& bank_path) {
 }
 
 int Run(const Args& args) {
+  if (args.help || args.version) {
+    std::fputs(args.help ? kUsage : kVersion, stdout);
+    return 0;
+  }
   const std::vector<std::string>& ops = args.operands;
   if (args.command == "list" && ops.size() == 1) return List(ops[0]);
   if (args.command == "extract" && (ops.size() == 2 || ops.size() == 3)) {

@@ -15,8 +15,11 @@ inline constexpr const char* kBankName = "zunko.-0";
 std::vector<tools::BankEntry> BankEntries();
 
 // Writes the folder's files into `directory` (made if missing), each
-// through a temporary file. Throws tools::BankError or a standard
+// through a temporary file. A folder that holds any of the three files
+// already (in any case of its name, as the program finds them) is a game
+// folder, perhaps a player's own: without `overwrite` it is left alone and
+// tools::BankError says so. Throws tools::BankError or a standard
 // exception on failure.
-void WriteDemoFolder(const std::filesystem::path& directory);
+void WriteDemoFolder(const std::filesystem::path& directory, bool overwrite);
 
 }  // namespace demo

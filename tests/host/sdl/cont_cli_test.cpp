@@ -3,6 +3,7 @@
 // CONT_OPTIONS counts as options too. No display is needed for any.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ TEST(ContCliTest, AnswersAndRefusalsStartNothing) {
       {{"-RUN", "--bogus"}, "", 2, "", "cont: unknown option --bogus\n" + usage},
       {{"--scale", "0", "-RUN"}, "", 2, "", "cont: option --scale needs N from 1 to 51, not '0'\n" + usage},
       {{"-RUN"}, "--fullscreen --bogus", 2, "", "cont: unknown option --bogus (in CONT_OPTIONS)\n" + usage},
-      {{"--record", "/nonexistent/dir/s.txt", "-RUN"}, "", 2, "",
+      {{"--demo", "-RUN"}, "", 2, "", "cont: --demo runs -RUN in the demo folder itself, without '-RUN'\n" + usage},
+      {{"--record", "/nonexistent/dir/s.txt", "-RUN"}, "", 1, "",
        "cont: cannot write the recording /nonexistent/dir/s.txt (No such file or directory)\n"},
   };
   for (const Answer& a : answers) {
@@ -48,6 +50,28 @@ TEST(ContCliTest, AnswersAndRefusalsStartNothing) {
     // Nothing started: no recording begun, the settings untouched.
     EXPECT_FALSE(std::filesystem::exists(dir / "session.txt")) << what;
     EXPECT_EQ(test::ReadBytes(dir / "ZUNKO.CFG"), config) << what;
+  }
+}
+
+// Without a display there is no continue screen to show: cont says so and
+// ends as a refused start does, 255 with the files untouched, where a
+// countdown run blind would end with 100, "no continue", to the game.
+TEST(ContCliTest, NoDisplayEndsAsARefusedStart) {
+  test::TempDir dir;
+  test::WriteGameFolder(dir.path());
+  const test::Bytes config = test::ReadBytes(dir / "ZUNKO.CFG");
+  const test::Bytes top = test::ReadBytes(dir / "ZUNKO.TOP");
+  for (const char* driver : {"SDL_VIDEODRIVER=", "SDL_VIDEODRIVER=dummy"}) {
+    const auto result = test::RunBinary(test::ContBinary(), dir.path(), {"-RUN"},
+                                        {"CONT_OPTIONS=", "DISPLAY=", "WAYLAND_DISPLAY=", driver,
+                                         "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + (dir / "config").string()});
+    EXPECT_EQ(result.exit_code, 255) << driver;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("cont: no display (", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(test::ReadBytes(dir / "ZUNKO.CFG"), config);
+    EXPECT_EQ(test::ReadBytes(dir / "ZUNKO.TOP"), top);
+    EXPECT_FALSE(std::filesystem::exists(dir / "cont.$$$"));
   }
 }
 
