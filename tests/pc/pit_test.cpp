@@ -48,6 +48,8 @@ TEST(Pit, Irq0RateFollowsTheDivisorInModesTwoAndThree) {
       {0x34, 0, 10 * kSecond, 182, 2},       // 0 is 65536
       {0x36, 1193, kSecond, 1000, 3},        // 1000.15 Hz
       {0x34, 2, kMillisecond, 596, 2},       // 596,591 Hz
+      {0x3C, 65535, 10 * kSecond, 182, 2},   // mode 6 is mode 2
+      {0x3E, 22095, 10 * kSecond, 540, 3},   // mode 7 is mode 3
   };
   for (const Case& c : cases) {
     int ticks = 0;
