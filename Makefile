@@ -4,8 +4,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: all deps deps-all build test demo test-sanitize fuzz bench coverage clean
+.PHONY: all deps deps-all deps-package build test demo install deb test-sanitize fuzz bench coverage clean
 
 all: build
 
@@ -16,6 +17,10 @@ deps:
 deps-all:
 	@scripts/install-deps --all
 
+# The Debian package's tools as well.
+deps-package:
+	@scripts/install-deps --package
+
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,6 +30,17 @@ test: build
 
 demo: build
 	@scripts/run-demo $(BUILD)
+
+# The programs, manual pages, completion, demo, menu entry and icons under
+# PREFIX (staged under DESTDIR when given).
+install: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# The Debian package, checked by lintian, into $(BUILD)/deb.
+deb: deps-package
+	scripts/build-deb $(BUILD) $(JOBS)
 
 # The whole suite once more with AddressSanitizer and UBSan.
 test-sanitize: deps

@@ -87,6 +87,11 @@ void FillBenchData(BenchData& data, const fs::path& binary_dir) {
   data.mixed_dir = data.root / "mixed";
   data.replay = binary_dir / "host" / "cont-replay";
   if (!fs::exists(data.replay)) throw std::runtime_error("no " + data.replay.string());
+  data.banktool = binary_dir / "tools" / "banktool";
+  if (!fs::exists(data.banktool)) throw std::runtime_error("no " + data.banktool.string());
+  fs::create_directory(data.root / "lone");
+  data.lone_banktool = data.root / "lone" / "banktool";
+  fs::copy_file(data.banktool, data.lone_banktool);
 
   const fs::path make_demo = binary_dir / "tools" / "make-demo";
   std::string out;

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     bench::RegisterExplodeBenchmarks(data);
     bench::RegisterMixerBenchmarks(data);
     bench::RegisterProgramBenchmarks(data);
+    bench::RegisterCheckBenchmarks(data);
     bench::RegisterFrameBenchmarks();
   } catch (const std::exception& e) {
     std::cerr << "cont-bench: " << e.what() << '\n';

@@ -8,6 +8,7 @@ namespace bench {
 void RegisterExplodeBenchmarks(const BenchData& data);
 void RegisterMixerBenchmarks(const BenchData& data);
 void RegisterProgramBenchmarks(const BenchData& data);
+void RegisterCheckBenchmarks(const BenchData& data);
 void RegisterFrameBenchmarks();
 
 }  // namespace bench

@@ -16,6 +16,7 @@ constexpr double kFrameSeconds = 1 / 70.086;
 constexpr double kBankOfDirectGoal = 0.8;
 constexpr double kMixBlockGoalNs = 2000;
 constexpr double kRealTimeGoal = 1000;
+constexpr double kCheckRunsGoalMs = 100;
 
 Figure AtLeast(std::string name, double value, std::string unit, double goal) {
   char text[32];
@@ -100,6 +101,13 @@ std::vector<Figure> RunTable::Figures() const {
     figures.push_back(Plain("program: cont-replay -- -RUN, wall time", run->seconds * 1e3, "ms"));
     figures.push_back(Plain("program: machine time", machine, "s"));
     figures.push_back(AtLeast("program: machine time / wall time", machine / run->seconds, "x", kRealTimeGoal));
+  }
+  const Measured* played = Find("check/played");
+  if (const Measured* rules = Find("check/rules-only"); played && rules) {
+    figures.push_back(Plain("check: banktool check, demo folder, wall time", played->seconds * 1e3, "ms"));
+    figures.push_back(Plain("check: its rules alone (no cont-replay)", rules->seconds * 1e3, "ms"));
+    figures.push_back(AtMost("check: what its two runs add", (played->seconds - rules->seconds) * 1e3, "ms",
+                             kCheckRunsGoalMs));
   }
   if (const Measured* frame = Find("frame/RenderFrame")) {
     figures.push_back(Plain("frame: RenderFrame, 320x200", frame->seconds * 1e6, "us"));

@@ -43,7 +43,7 @@ bool AudioOut::OpenAt(uint32_t rate, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  queue_samples_ = static_cast<std::size_t>(rate) * kQueueMs / 1000;
+  ring_.Start(rate, spec_.samples, static_cast<std::size_t>(rate) * kQueueMs / 1000);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -51,20 +51,11 @@ bool AudioOut::OpenAt(uint32_t rate, std::string& error) {
 void AudioOut::Close() {
   SDL_CloseAudioDevice(device_);  // the callback has returned for good
   device_ = 0;
-  written_ = 0;
-  read_ = 0;
-  priming_ = true;
-  ran_short_ = false;
-  last_end_ = -1;
 }
 
 int AudioOut::latency_ms() const {
   if (spec_.freq <= 0) return 0;
   return (spec_.samples * 1000 + spec_.freq / 2) / spec_.freq + kQueueMs;
-}
-
-std::size_t AudioOut::Held() const {
-  return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
 }
 
 void AudioOut::Play(const uint8_t* samples, std::size_t count, uint32_t rate, pc::Time now) {
@@ -77,59 +68,23 @@ void AudioOut::Play(const uint8_t* samples, std::size_t count, uint32_t rate, pc
       return;
     }
   }
-  // The ring ran dry while the card was playing on without a pause: the
-  // device missed samples that were due.
-  const pc::Time start = now - static_cast<pc::Time>(count) * pc::kSecond / rate;
-  const bool card_played_on = last_end_ >= 0 && start - last_end_ < pc::kMillisecond;
-  last_end_ = now;
-  if (ran_short_.exchange(false, std::memory_order_acq_rel) && card_played_on) ++underruns_;
-
-  // A ring that is full (the device has stopped taking) drops the newest.
-  const std::size_t written = written_.load(std::memory_order_relaxed);
-  const std::size_t room = kRingSize - (written - read_.load(std::memory_order_acquire));
-  const std::size_t n = std::min(count, room);
-  const std::size_t at = written % kRingSize;
-  const std::size_t first = std::min(n, kRingSize - at);
-  std::memcpy(ring_.data() + at, samples, first);
-  std::memcpy(ring_.data(), samples + first, n - first);
-  written_.store(written + n, std::memory_order_release);
+  ring_.Put(samples, count, rate, now);
 }
 
 void AudioOut::Callback(void* self, Uint8* stream, int length) {
-  static_cast<AudioOut*>(self)->Fill(stream, length);
-}
-
-void AudioOut::Fill(uint8_t* out, int length) {
-  const std::size_t want = static_cast<std::size_t>(length);
-  const std::size_t read = read_.load(std::memory_order_relaxed);
-  const std::size_t held = written_.load(std::memory_order_acquire) - read;
-  if (priming_ && held < queue_samples_ && !draining_.load(std::memory_order_relaxed)) {
-    std::memset(out, spec_.silence, want);
-    return;
-  }
-  priming_ = false;
-  const std::size_t n = std::min(held, want);
-  const std::size_t at = read % kRingSize;
-  const std::size_t first = std::min(n, kRingSize - at);
-  std::memcpy(out, ring_.data() + at, first);
-  std::memcpy(out + first, ring_.data(), n - first);
-  read_.store(read + n, std::memory_order_release);
-  if (n < want) {
-    std::memset(out + n, spec_.silence, want - n);
-    ran_short_.store(true, std::memory_order_release);
-    priming_ = true;
-  }
+  auto& out = *static_cast<AudioOut*>(self);
+  out.ring_.Take(stream, static_cast<std::size_t>(length), out.spec_.silence, SoundRing::Clock::now());
 }
 
 void AudioOut::Drain() {
   if (device_ == 0) return;
-  draining_ = true;
+  ring_.Drain();
   const Uint32 rate = static_cast<Uint32>(spec_.freq);
   const Uint32 buffer_ms = static_cast<Uint32>(spec_.samples) * 1000 / rate + 1;
-  const Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(Held() * 1000 / rate) + 2 * buffer_ms;
+  const Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(ring_.Held() * 1000 / rate) + 2 * buffer_ms;
   // An end signal cuts it short: the program has ended, the process
   // should too.
-  while (Held() > 0 && SDL_GetTicks() < deadline && !SignalArrived()) SDL_Delay(buffer_ms / 2);
+  while (ring_.Held() > 0 && SDL_GetTicks() < deadline && !SignalArrived()) SDL_Delay(buffer_ms / 2);
   // What the callback took last is still in SDL's and the driver's
   // buffers, about a device buffer each.
   if (!SignalArrived()) SDL_Delay(2 * buffer_ms);

@@ -1,22 +1,17 @@
 // The card's sound through SDL. The device is opened at the card's own
 // rate and format (8-bit unsigned mono), so with a driver that takes them
 // SDL converts nothing; its callback takes the samples from a ring that
-// the machine fills as it runs. The ring is the sound's safety margin:
-// playing starts once kQueueMs are in it, and the machine, which runs at
-// most a few tens of milliseconds ahead of the wall clock, keeps it about
-// that full. A callback that finds the ring short while the card plays on
-// is an underrun: counted, the rest played as silence, and playing waits
-// for a full queue again.
+// the machine fills as it runs (sound_ring.h), playing once kQueueMs are
+// in it.
 #pragma once
 
 #include <SDL2/SDL.h>
 
-#include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "host/sound_ring.h"
 #include "pc/types.h"
 
 namespace host {
@@ -41,7 +36,7 @@ class AudioOut {
   // cut; an end signal cuts the wait short.
   void Drain();
 
-  unsigned underruns() const { return underruns_; }
+  unsigned underruns() const { return ring_.underruns(); }
   int device_samples() const { return spec_.samples; }
   int device_rate() const { return spec_.freq; }
   // From the card to the speaker: the device's buffer and the queue the
@@ -53,27 +48,11 @@ class AudioOut {
   bool OpenAt(uint32_t rate, std::string& error);
   void Close();
   static void Callback(void* self, Uint8* stream, int length);
-  void Fill(uint8_t* out, int length);
-  std::size_t Held() const;
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec spec_{};
 
-  // One writer (Play, the main thread), one reader (the callback, SDL's
-  // audio thread): each index is written by one side only.
-  static constexpr std::size_t kRingSize = 1 << 16;
-  std::array<uint8_t, kRingSize> ring_{};
-  std::atomic<std::size_t> written_{0};
-  std::atomic<std::size_t> read_{0};
-  std::size_t queue_samples_ = 0;
-  // The callback's own: waiting for the queue to fill.
-  bool priming_ = true;
-  // Set by the callback when it ran short, taken by Play.
-  std::atomic<bool> ran_short_{false};
-  std::atomic<bool> draining_{false};
-
-  pc::Time last_end_ = -1;  // machine time at the end of the last samples
-  unsigned underruns_ = 0;
+  SoundRing ring_;
 };
 
 }  // namespace host

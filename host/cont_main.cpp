@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/continue_screen.h"
@@ -85,9 +86,18 @@ int main(int argc, char** argv) {
   constexpr int kNoDisplay = 255;
   host::ContOptions options;
   std::string error;
+  std::vector<host::OptionWords> before;
+  if (const auto file = host::OptionsFilePath()) {
+    host::OptionWords words{"", file->string(), true};
+    if (!host::ReadOptionsFile(*file, words.text, error)) {
+      std::fprintf(stderr, "cont: cannot read the options file %s: %s\n", file->c_str(), error.c_str());
+      return kFailed;
+    }
+    before.push_back(std::move(words));
+  }
   const char* environment = std::getenv("CONT_OPTIONS");
-  if (!host::ParseContOptions(environment ? environment : "", std::vector<std::string>(argv + 1, argv + argc),
-                              options, error)) {
+  before.push_back({environment ? environment : "", "CONT_OPTIONS"});
+  if (!host::ParseContOptions(before, std::vector<std::string>(argv + 1, argv + argc), options, error)) {
     std::fprintf(stderr, "cont: %s\n%s", error.c_str(), host::kContUsage);
     return kBadUsage;
   }

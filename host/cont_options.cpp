@@ -1,7 +1,11 @@
 #include "host/cont_options.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 
+#include "host/user_folders.h"
 #include "host/whole_number.h"
 
 namespace host {
@@ -10,7 +14,8 @@ const char* const kContUsage =
     "usage: cont [OPTIONS] -RUN\n"
     "       cont [OPTIONS] --demo\n"
     "Run in the game folder (zunko.-0, ZUNKO.CFG, ZUNKO.TOP); the game starts it with -RUN.\n"
-    "Options, also read from the environment variable CONT_OPTIONS (the command line wins):\n"
+    "Options, also read first from the file $XDG_CONFIG_HOME/cont/options (~/.config/cont/options;\n"
+    "'#' starts a comment there), then from the environment variable CONT_OPTIONS; the later wins:\n"
     "  --help              this text\n"
     "  --version           the version\n"
     "  --demo              run -RUN in the player's copy of the demo game folder, made the first time:\n"
@@ -23,6 +28,7 @@ const char* const kContUsage =
     "  --stats             the front end's figures on standard error at the end\n"
     "  --record FILE       the input as it reached the program, for cont-replay --script FILE\n"
     "  --audio-driver NAME SDL's audio driver: pulseaudio, pipewire, alsa, dummy, ...\n"
+    "  --no-fullscreen, --no-sharp, --no-stats   turn off the flag an earlier word set\n"
     "Keys:\n"
     "  Enter, Space, Escape, the Fire keys, gamepad A or B   continue\n"
     "  Alt+Q               emergency exit\n"
@@ -71,6 +77,12 @@ bool ParseOption(const std::vector<std::string>& words, size_t& i, ContOptions& 
     display.whole = true;
   } else if (option == "--stats") {
     options.stats = true;
+  } else if (option == "--no-fullscreen") {
+    display.fullscreen = false;
+  } else if (option == "--no-sharp") {
+    display.whole = false;
+  } else if (option == "--no-stats") {
+    options.stats = false;
   } else if (option == "--window" || option == "--scale" || option == "--aspect" || option == "--record" ||
              option == "--audio-driver") {
     if (i + 1 == words.size()) {
@@ -119,20 +131,72 @@ bool ParseOption(const std::vector<std::string>& words, size_t& i, ContOptions& 
 int DisplayChoices::WindowWidth() const { return width ? *width : scale * kPictureWidth; }
 int DisplayChoices::WindowHeight() const { return height ? *height : scale * (aspect == Aspect::kSquare ? 200 : 240); }
 
-bool ParseContOptions(const std::string& environment, const std::vector<std::string>& argv, ContOptions& options,
-                      std::string& error) {
-  std::vector<std::string> words;
-  std::istringstream in(environment);
-  for (std::string word; in >> word;) words.push_back(word);
-  for (size_t i = 0; i < words.size();) {
-    // The program's arguments come from its command line only.
-    if (words[i].rfind("--", 0) != 0 || words[i] == "--") {
-      error = "'" + words[i] + "' in CONT_OPTIONS is not an option of cont";
-      return false;
+std::optional<std::filesystem::path> OptionsFilePath() {
+  const auto config = ConfigHome();
+  if (!config) return std::nullopt;
+  return *config / "cont" / "options";
+}
+
+bool ReadOptionsFile(const std::filesystem::path& path, std::string& text, std::string& error) {
+  text.clear();
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return true;
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  // A folder or a pipe there is a mistake to name, not something to wait on.
+  if (status.type() != std::filesystem::file_type::regular) {
+    error = "not a regular file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::ostringstream read;
+  read << in.rdbuf();
+  if (in.bad()) {
+    error = "read error";
+    return false;
+  }
+  text = read.str();
+  return true;
+}
+
+bool ParseContOptions(const std::vector<OptionWords>& before, const std::vector<std::string>& argv,
+                      ContOptions& options, std::string& error) {
+  for (const OptionWords& source : before) {
+    // Each word with the line it is on, for the messages.
+    std::vector<std::string> words;
+    std::vector<int> lines;
+    std::istringstream text(source.text);
+    int line_number = 0;
+    for (std::string line; std::getline(text, line);) {
+      ++line_number;
+      std::istringstream in(line);
+      for (std::string word; in >> word;) {
+        if (source.is_file && word[0] == '#') break;
+        words.push_back(word);
+        lines.push_back(line_number);
+      }
     }
-    if (!ParseOption(words, i, options, error)) {
-      error += " (in CONT_OPTIONS)";
-      return false;
+    const auto where = [&](size_t i) {
+      return source.is_file ? source.where + ":" + std::to_string(lines[i]) : source.where;
+    };
+    for (size_t i = 0; i < words.size();) {
+      // The program's arguments come from its command line only.
+      if (words[i].rfind("--", 0) != 0 || words[i] == "--") {
+        error = "'" + words[i] + "' in " + where(i) + " is not an option of cont";
+        return false;
+      }
+      const size_t option = i;
+      if (!ParseOption(words, i, options, error)) {
+        error += " (in " + where(option) + ")";
+        return false;
+      }
     }
   }
   for (size_t i = 0; i < argv.size();) {

@@ -1,8 +1,10 @@
 // The command line of cont: its own options start with "--" and are taken
 // out before the program sees the rest, which it gets exactly as given
-// (-RUN among it). The same options may come from the environment
-// variable CONT_OPTIONS, read first, so a launching game that starts
-// "cont -RUN" unchanged can still set them; the command line wins.
+// (-RUN among it). The same options may come from the player's options file
+// and from the environment variable CONT_OPTIONS, read in that order before
+// the command line, so a launching game that starts "cont -RUN" unchanged
+// can still set them; the later word wins, and a flag set earlier can be
+// turned off again (--no-fullscreen, --no-sharp, --no-stats).
 #pragma once
 
 #include <filesystem>
@@ -41,9 +43,26 @@ struct ContOptions {
 extern const char* const kContUsage;
 extern const char* const kContVersion;
 
-// Parses the words of CONT_OPTIONS (split at blanks; options only), then
-// argv[1..]. On a bad option returns false with `error` naming it.
-bool ParseContOptions(const std::string& environment, const std::vector<std::string>& argv, ContOptions& options,
-                      std::string& error);
+// Options from elsewhere than the command line: words split at blanks,
+// options only, `where` naming the source in messages (CONT_OPTIONS, or
+// the file's path). A file may hold comments: a word that starts with '#'
+// and the rest of its line.
+struct OptionWords {
+  std::string text;
+  std::string where;
+  bool is_file = false;  // comments allowed, and messages name the line
+};
+
+// The player's options file, $XDG_CONFIG_HOME/cont/options
+// (~/.config/cont/options); none without a home folder.
+std::optional<std::filesystem::path> OptionsFilePath();
+// Its text into `text`: a file that is not there holds no options. False
+// with `error` saying why when it is there but cannot be read.
+bool ReadOptionsFile(const std::filesystem::path& path, std::string& text, std::string& error);
+
+// Parses `before` in order, then argv[1..]; the later word wins. On a bad
+// option returns false with `error` naming it and where it was.
+bool ParseContOptions(const std::vector<OptionWords>& before, const std::vector<std::string>& argv,
+                      ContOptions& options, std::string& error);
 
 }  // namespace host

@@ -94,7 +94,10 @@ int main(int argc, char** argv) {
   } catch (const host::TimeLimitReached&) {
     code = kTimedOut;
   }
-  front_end.Finish();
+  // The run's end line stands as it happened; an output that could not be
+  // written (named on standard error) makes it a failed run all the same,
+  // or a caller would take the missing file for made.
+  const bool written = front_end.Finish();
   std::printf("exit code %d at %s s\n", code, host::FormatSeconds(machine.Now()).c_str());
-  return code;
+  return written ? code : kFailed;
 }

@@ -30,7 +30,9 @@ window_test() {
   trap window_test_cleanup EXIT
   start_display "${screen_w:-1024}x${screen_h:-768}"
   export SDL_AUDIODRIVER=dummy
+  # None of the user's own options: no CONT_OPTIONS, no options file.
   unset CONT_OPTIONS
+  export XDG_CONFIG_HOME=$work/config
 }
 
 window_test_cleanup() {

@@ -86,6 +86,31 @@ TEST(ReplayOptionsTest, UnusableFileIsOneLineAndNothingRuns) {
   }
 }
 
+// An output that cannot be written at the end of a run is named and the
+// run fails with 1, though the program's own end is still reported; the
+// outputs that could be written are.
+TEST(ReplayOptionsTest, OutputThatCannotBeWrittenFailsTheRun) {
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"--wav", "/nonexistent/run.wav"}, "cont-replay: cannot write sound /nonexistent/run.wav\n"},
+      {{"--shot", "0.01:/nonexistent/shot.png"}, "cont-replay: cannot write picture /nonexistent/shot.png\n"},
+      {{"--text", "/nonexistent/rows.txt"}, "cont-replay: cannot write text /nonexistent/rows.txt\n"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--shot", "0.05:good.png", "--", "-RUN"});
+    const auto result = RunReplay(dir.path(), args);
+    EXPECT_EQ(result.exit_code, 1) << c.line;
+    EXPECT_NE(result.err.find(c.line), std::string::npos) << result.err;
+    // The program ran (an empty folder: it ends as with missing data).
+    EXPECT_EQ(test::ParseReplayEnd(result.out).code, 255) << result.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "good.png")) << c.line;
+  }
+}
+
 TEST(ReplayScriptTest, BadLineIsNamedAndNothingRuns) {
   const char* const bad_events[] = {
       "key down zz", "key down 80",   "key down e080", "key press 1c", "key down",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
@@ -10,6 +11,7 @@
 #include "tools/lib/frame_set_writer.h"
 #include "tools/lib/image_set_reader.h"
 #include "tools/lib/module_writer.h"
+#include "tools/lib/pcx_writer.h"
 
 namespace {
 
@@ -44,9 +46,99 @@ tools::Bitmap Block(uint16_t w, uint16_t h) { return {w, h, std::vector<uint8_t>
 TEST(CheckTest, DemoFolderHasNothingToReport) {
   test::TempDir work;
   kit::MakeDemo(work / "demo");
+  const std::vector<uint8_t> cfg = test::ReadBytes(work / "demo/ZUNKO.CFG");
   const test::ReplayResult r = kit::Banktool(work.path(), {"check", "demo"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(r.out, "demo: nothing to report\n");
+  // Both runs are the program's own: the countdown runs out, and the
+  // continue is taken and charged (in the copy: the folder keeps its credits).
+  EXPECT_EQ(r.out.rfind("demo: nothing to report (played without input: exit code 100 at 21.", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("; with Enter at 3 s: exit code 10 at 3."), std::string::npos) << r.out;
+  EXPECT_EQ(test::ReadBytes(work / "demo/ZUNKO.CFG"), cfg);
+  EXPECT_EQ(std::distance(fs::directory_iterator(work / "demo"), fs::directory_iterator()), 3);
+}
+
+// A banktool without its cont-replay says so and fails; what the rules
+// found is still printed.
+TEST(CheckTest, WithoutContReplayItSaysSoAndFails) {
+  test::TempDir work;
+  kit::MakeDemo(work / "game");
+  ChangeConfig(work / "game", [](auto& cfg) { cfg[29] = 0; });
+  fs::create_directories(work / "alone");
+  fs::copy_file(fs::path(CONT_BINARY_DIR) / "tools" / "banktool", work / "alone" / "banktool");
+  const test::ReplayResult r = test::RunBinary(work / "alone" / "banktool", work.path(), {"check", "game"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out.rfind("credits 0 (ZUNKO.CFG byte 29)", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "banktool: cannot play the folder: no cont-replay beside " + fs::canonical(work / "alone" / "banktool").string() +
+                       " (banktool plays it with the cont-replay installed with it)\n");
+}
+
+// A tune with `instruments` samples of 60,000 bytes each: eight of them
+// more than the heap holds once the pictures are in.
+std::vector<uint8_t> HeavyTune(std::size_t instruments) {
+  tools::Module module;
+  for (std::size_t i = 0; i < instruments; ++i)
+    module.instruments.push_back({"heavy", std::vector<int8_t>(60000, static_cast<int8_t>(16 * (i % 7))), 64, 0, 0, 0});
+  module.patterns.resize(1);
+  module.patterns[0].rows[0][0] = tools::NoteCell(0, 1);
+  module.order = {0};
+  return tools::WriteModule(module);
+}
+
+// What the rules cannot foresee the run shows: the program's own run-time
+// error, then nothing once the tune fits.
+TEST(CheckTest, RunShowsWhatEndsTheProgram) {
+  test::TempDir work;
+  kit::MakeDemo(work / "game");
+  ChangeBank(work / "game", [](Entries& e) { kit::EntryData(e, "CONTINUE.4MD") = HeavyTune(9); });
+  test::ReplayResult r = kit::Banktool(work.path(), {"check", "game"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "played without input and with Enter at 3 s, the program ends with \"Runtime error 203: out of memory\" "
+                   "(exit code 203 at 0.129 s)\n");
+  ChangeBank(work / "game", [](Entries& e) { kit::EntryData(e, "CONTINUE.4MD") = HeavyTune(2); });
+  r = kit::Banktool(work.path(), {"check", "game"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("game: nothing to report (", 0), 0u) << r.out;
+}
+
+// Ends the real program does not reach on any folder the kit can make, from
+// a stand-in cont-replay beside a copy of banktool: `plain` and `continued`
+// are the shell lines each run runs (the run with a continue is the one
+// given a script).
+test::ReplayResult CheckWithRunner(const fs::path& work, const std::string& plain, const std::string& continued) {
+  fs::create_directories(work / "kit");
+  fs::copy_file(fs::path(CONT_BINARY_DIR) / "tools" / "banktool", work / "kit" / "banktool");
+  test::WriteText(work / "kit" / "cont-replay",
+                  "#!/bin/sh\ncase \" $* \" in *\" --script \"*) " + continued + ";; *) " + plain + ";; esac\n");
+  fs::permissions(work / "kit" / "cont-replay", fs::perms::owner_all);
+  return test::RunBinary(work / "kit" / "banktool", work, {"check", "game"});
+}
+
+TEST(CheckTest, RunsThatEndOtherwiseAreFaults) {
+  const struct {
+    const char* what;
+    const char* plain;
+    const char* continued;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"neither run ends", "echo 'exit code 124 at 30.000 s'", "echo 'exit code 124 at 30.000 s'",
+       "played without input, the program is still running after 30.000 s, where the countdown and the fade take about 21 s\n"
+       "played with Enter at 3 s, the program is still running after 30.000 s, where the countdown and the fade take about 21 s\n",
+       ""},
+      {"the continue is not taken", "echo 'exit code 100 at 21.032 s'", "echo 'exit code 100 at 21.032 s'",
+       "played with Enter at 3 s, the program ends with exit code 100 at 21.032 s where 10 was due\n", ""},
+      {"the runner itself fails", "echo 'exit code 100 at 21.032 s'", "echo 'cannot open the game folder' >&2; exit 1", "",
+       "banktool: cannot play the folder: cont-replay failed: cannot open the game folder\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir work;
+    kit::MakeDemo(work / "game");
+    const test::ReplayResult r = CheckWithRunner(work.path(), c.plain, c.continued);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 TEST(CheckTest, EachFaultIsNamed) {
@@ -68,6 +160,15 @@ TEST(CheckTest, EachFaultIsNamed) {
            pcx[10] = pcx[14] = 250;
          });
        }, "CONT3.PCX: resolution fields 320x250 (offsets 12 and 14), not 320x200: rows past 200 go off the screen and wrap"},
+      {"wider than the screen", [](const fs::path& d) {
+         ChangeBank(d, [](Entries& e) {
+           tools::Bitmap wide{400, 100, std::vector<uint8_t>(400 * 100, 0)};
+           for (std::size_t i = 0; i < wide.pixels.size(); ++i) wide.pixels[i] = static_cast<uint8_t>(1 + i % 400 / 80);
+           kit::EntryData(e, "CONT3.PCX") = tools::WritePcxFile(wide, {});
+         });
+       }, "CONT3.PCX: resolution fields 400x100 (offsets 12 and 14), not 320x200: rows of 400 pixels run past the "
+          "screen's right edge and wrap onto the next screen row, where the next row draws over them: the screen shows "
+          "the left 320 pixels of each row, and the last row's rest below the picture"},
       {"seven digits", [](const fs::path& d) { ChangeImages(d, "CONTDIG.ICO", [](auto& images) { images.resize(7); }); },
        "CONTDIG.ICO has 7 images, not 10: the countdown shows no digit for steps 7 to 9"},
       {"a tall digit", [](const fs::path& d) { ChangeImages(d, "CONTDIG.ICO", [](auto& images) { images[4] = Block(40, 46); }); },

@@ -25,7 +25,7 @@ std::vector<std::string> PackWords(const std::string& printed) {
   std::vector<std::string> out;
   for (std::string w; words >> w;) out.push_back(w);
   EXPECT_GE(out.size(), 3u);
-  EXPECT_EQ(out[0], "banktool");
+  EXPECT_EQ(out[0], (fs::path(CONT_BINARY_DIR) / "tools" / "banktool").string());
   EXPECT_EQ(out[1], "pack");
   return std::vector<std::string>(out.begin() + 3, out.end());
 }
@@ -132,10 +132,20 @@ int Shell(const fs::path& dir, const std::string& command) {
   return std::system(("cd '" + dir.string() + "' && " + command + " >/dev/null 2>&1").c_str());
 }
 
-// Pictures from ImageMagick, a palette PNG and an RGB one, each packed as
-// the picture with the demo's other entries exported: every pixel on the
-// screen is the file's colour div 4 in the DAC, and the digit keeps the
-// colours its PNG shows, which neither picture has at those indices.
+// The command export prints starts with the name banktool was run by, so
+// pasted into the same shell it runs (here by a path of a link to it).
+TEST(ExportPackTest, PrintedCommandWorksWhenPasted) {
+  test::TempDir work;
+  kit::MakeDemo(work / "game");
+  fs::create_directories(work / "kit");
+  fs::create_symlink(fs::path(CONT_BINARY_DIR) / "tools" / "banktool", work / "kit" / "banktool");
+  ASSERT_EQ(Shell(work.path(), "kit/banktool export game/zunko.-0 out >printed.sh 2>/dev/null; test $? = 0"), 0);
+  EXPECT_EQ(test::ReadText(work / "printed.sh").rfind("kit/banktool pack game/zunko.-0 ", 0), 0u);
+  fs::remove(work / "game" / "zunko.-0");
+  ASSERT_EQ(Shell(work.path(), "sh printed.sh"), 0);
+  EXPECT_EQ(kit::BankEntries(work / "game" / "zunko.-0").size(), 4u);
+}
+
 // What a screenshot shows of an 8-bit level of the file: the DAC keeps its
 // top six bits, and the six bits are spread back over 0-255, rounded.
 uint8_t ShownLevel(uint8_t file_level) {
@@ -143,6 +153,10 @@ uint8_t ShownLevel(uint8_t file_level) {
   return static_cast<uint8_t>((dac * 255 + 31) / 63);
 }
 
+// Pictures from ImageMagick, a palette PNG and an RGB one, each packed as
+// the picture with the demo's other entries exported: every pixel on the
+// screen is the file's colour div 4 in the DAC, and the digit keeps the
+// colours its PNG shows, which neither picture has at those indices.
 TEST(ExportPackTest, PictureFromAnOutsideEncoderShowsItsOwnColours) {
   test::TempDir work;
   const fs::path game = work / "game";
@@ -192,6 +206,67 @@ TEST(ExportPackTest, PictureFromAnOutsideEncoderShowsItsOwnColours) {
   EXPECT_EQ(native.exit_code, 0);
   EXPECT_NE(native.err.find("resolution fields 0x0 differ from its window 320x200: "), std::string::npos) << native.err;
   EXPECT_NE(native.err.find("the screen stays colour 0"), std::string::npos) << native.err;
+}
+
+// A 256-colour palette picture holds colours of its own at the indices the
+// digits draw, and its pixels use them: pack and check say so, and with
+// --lend-digit-colours the digit on the screen is the colours its PNG
+// shows, pixel for pixel, while the picture's other pixels keep theirs.
+TEST(ExportPackTest, PictureLendsTheDigitsTheirIndices) {
+  test::TempDir work;
+  const fs::path game = work / "game";
+  kit::MakeDemo(game);
+  ASSERT_EQ(Banktool(work.path(), {"export", "game/zunko.-0", "out"}).exit_code, 0);
+  ASSERT_EQ(Shell(work.path(), "convert -seed 3 -size 320x200 plasma:fractal -colors 256 PNG8:pic.png"), 0);
+  const std::vector<std::string> words{"game/zunko.-0", "CONT3.PCX=pic.png", "ZUNKO1.JFT=out/zunko1",
+                                       "CONTDIG.ICO=out/contdig", "CONTINUE.4MD=out/continue.mod"};
+  std::vector<std::string> pack{"pack"};
+  pack.insert(pack.end(), words.begin(), words.end());
+  const test::ReplayResult plain = Banktool(work.path(), pack);
+  EXPECT_EQ(plain.exit_code, 0);
+  EXPECT_NE(plain.err.find("CONT3.PCX: pic.png has colours of its own at 224-"), std::string::npos) << plain.err;
+  EXPECT_NE(plain.err.find(", which CONTDIG.ICO draws: 8574 of its 8574 pixels show those, not the colours its PNGs show ("),
+            std::string::npos) << plain.err;
+  const test::ReplayResult checked = Banktool(work.path(), {"check", "game"});
+  EXPECT_EQ(checked.exit_code, 1);
+  EXPECT_NE(checked.out.find("CONTDIG.ICO draws only with indices the picture's own pixels use too (224-"), std::string::npos)
+      << checked.out;
+
+  pack.insert(pack.begin() + 1, "--lend-digit-colours");
+  const test::ReplayResult lent = Banktool(work.path(), pack);
+  EXPECT_EQ(lent.exit_code, 0);
+  EXPECT_EQ(lent.err.find("has colours of its own"), std::string::npos) << lent.err;
+  EXPECT_NE(lent.err.find("CONT3.PCX: the picture's pixels left indices 224-"), std::string::npos) << lent.err;
+  const test::ReplayResult clean = Banktool(work.path(), {"check", "game"});
+  EXPECT_EQ(clean.exit_code, 0) << clean.out;
+
+  const test::ReplayResult run = test::RunReplay(game, {"--shot", "5:" + (work / "shot.png").string(), "--", "-RUN"});
+  ASSERT_EQ(run.exit_code, 100) << run.err;
+  const tools::PngPicture digit = tools::ReadPng(work / "out/contdig/02.png");  // on the screen at 5 s
+  const tools::PngPicture source = tools::ReadPng(work / "pic.png");
+  const tools::PngPicture shot = tools::ReadPng(work / "shot.png");
+  ASSERT_TRUE(source.indexed);
+  ASSERT_EQ(shot.width, 320u);
+  std::size_t digit_pixels = 0, digit_wrong = 0, kept = 0, kept_wrong = 0;
+  for (uint32_t y = 0; y < 200; ++y)
+    for (uint32_t x = 0; x < 320; ++x) {
+      if (x >= 240 && y >= 185) continue;  // the credits line
+      const std::size_t i = std::size_t{y} * 320 + x;
+      const bool on_digit = x >= 140 && x < 140 + digit.width && y >= 50 && y < 50 + digit.height;
+      const uint8_t digit_index = on_digit ? digit.pixels[(y - 50) * digit.width + (x - 140)] : 0;
+      const uint8_t index = source.pixels[i];
+      if (digit_index != 0) {
+        ++digit_pixels;
+        for (int c = 0; c < 3; ++c) digit_wrong += shot.rgba[4 * i + c] != ShownLevel(digit.palette[digit_index][c]);
+      } else if (index < 224 && index != 0) {  // an index nobody draws: the picture's colour stays
+        ++kept;
+        for (int c = 0; c < 3; ++c) kept_wrong += shot.rgba[4 * i + c] != ShownLevel(source.palette[index][c]);
+      }
+    }
+  EXPECT_GT(digit_pixels, 300u);
+  EXPECT_EQ(digit_wrong, 0u);
+  EXPECT_GT(kept, 40000u);
+  EXPECT_EQ(kept_wrong, 0u);
 }
 
 // The samples of a 16-bit mono WAV file.

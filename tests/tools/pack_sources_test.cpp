@@ -48,6 +48,7 @@ TEST_F(PackSourcesTest, RefusesWhatItCannotTakeExactly) {
   Palette("stray/digit.png", 4, 4);
   Palette("font/256.png", 4, 4);
   Palette("one.png", 4, 4);
+  tools::WriteIndexedPng(work_ / "see-through.png", {4, 4, std::vector<uint8_t>(16, 0)}, tools::GreyRamp(), true);
   fs::create_directories(work_ / "rgb");
   Convert("-size 4x4 xc:red PNG24:rgb/00.png");
   Module("8chn.mod", [](auto& m) { std::copy_n("8CHN", 4, m.begin() + 1080); });
@@ -60,13 +61,14 @@ TEST_F(PackSourcesTest, RefusesWhatItCannotTakeExactly) {
   } cases[] = {
       {"CONT3.PCX=many.png", "many.png: more than 256 colours; reduce it to 256 first (banktool does not quantise)"},
       {"CONT3.PCX=clear.png", "clear.png: has transparent pixels; a picture has none"},
+      {"CONT3.PCX=see-through.png", "see-through.png: has transparent pixels (palette entry 0 is transparent); a picture has none"},
       {"CONT3.PCX=deep.png", "deep.png: 16 bits a channel"},
       {"CONTDIG.ICO=rgb", "rgb/00.png: not a palette PNG; the program draws palette indices"},
       {"CONTDIG.ICO=gap", "gap: no 01.png (icons are numbered from 00 without a gap)"},
       {"CONTDIG.ICO=stray", "stray/digit.png: not named by its number"},
       {"ZUNKO1.JFT=font", "font/256.png: the program has only 256 slots"},
       {"CONTDIG.ICO=one.png", "one.png: a PNG is the modern form of a .PCX entry only"},
-      {"CONTINUE.4MD=8chn.mod", "a module tagged \"8CHN\": the program plays 4-channel modules tagged M.K. or FLT4"},
+      {"CONTINUE.4MD=8chn.mod", "an 8-channel module (tag 8CHN): the program plays 4-channel modules tagged M.K. or FLT4"},
       {"CONTINUE.4MD=empty.mod", "song length 0: the program's loader refuses it"},
       {"CONTINUE.4MD=wide.mod", "64 patterns played: the program's loader holds at most 63"},
       {"CONTINUE.4MD=long.mod", "instrument 1: a sample of 32768 words: the program's loader keeps at most 32751"},

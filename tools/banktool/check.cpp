@@ -10,6 +10,8 @@
 
 #include "tools/banktool/commands.h"
 #include "tools/banktool/entry_kind.h"
+#include "tools/banktool/palette_notes.h"
+#include "tools/banktool/play_folder.h"
 #include "tools/lib/frame_set_writer.h"
 #include "tools/lib/image_set_reader.h"
 #include "tools/lib/module_convert.h"
@@ -180,6 +182,22 @@ void CheckTune(const std::vector<uint8_t>& data, Problems& problems) {
   for (const std::string& note : info.notes) problems.push_back(name + ": " + note);
 }
 
+// Digits or a font that have no colour of their own on this picture.
+void CheckColours(const std::vector<uint8_t>& picture, const std::optional<std::vector<uint8_t>>& font,
+                  const std::optional<std::vector<uint8_t>>& digits, Problems& problems) {
+  const tools::ShownPcx shown = tools::ShowPcx(picture);
+  std::array<bool, 256> used{};
+  for (std::size_t i = 0; i < std::size_t{tools::kScreenWidth} * tools::kScreenHeight; ++i) used[shown.window[i]] = true;
+  const auto check = [&](const char* name, const std::optional<std::vector<uint8_t>>& data, std::size_t slots, std::size_t record) {
+    if (!data) return;
+    const tools::ImageSet set = tools::ReadImageSet(*data, slots, record);
+    if (const std::string note = SharedIndicesNote(name, DrawnIndices(set.images), used, shown.file_palette); !note.empty())
+      problems.push_back(note);
+  };
+  check(kFontEntry, font, tools::kMaxFrames, tools::kMaxFrameRecord);
+  check(kDigitsEntry, digits, tools::kMaxIcons, tools::kMaxImageRecord);
+}
+
 void CheckBank(const fs::path& dir, const std::vector<uint8_t>& settings, Problems& problems) {
   const std::optional<fs::path> path = FindDosFile(dir, kBankFile);
   struct stat st {};
@@ -207,10 +225,14 @@ void CheckBank(const fs::path& dir, const std::vector<uint8_t>& settings, Proble
     return std::nullopt;
   };
   // In the order the program loads them.
-  if (const auto data = entry(kFontEntry)) CheckFont(*data, settings[kCreditsAt], problems);
-  if (const auto data = entry(kPictureEntry)) CheckPicture(*data, problems);
-  if (const auto data = entry(kDigitsEntry)) CheckDigits(*data, problems);
+  const auto font = entry(kFontEntry);
+  if (font) CheckFont(*font, settings[kCreditsAt], problems);
+  const auto picture = entry(kPictureEntry);
+  if (picture) CheckPicture(*picture, problems);
+  const auto digits = entry(kDigitsEntry);
+  if (digits) CheckDigits(*digits, problems);
   if (const auto data = entry(kTuneEntry)) CheckTune(*data, problems);
+  if (picture) CheckColours(*picture, font, digits, problems);
 }
 
 }  // namespace
@@ -221,8 +243,22 @@ int Check(const std::string& dir_name) {
   Problems problems;
   const std::vector<uint8_t> settings = CheckSettings(dir, problems);
   CheckBank(dir, settings, problems);
-  for (const std::string& line : problems) std::printf("%s\n", line.c_str());
-  if (problems.empty()) std::printf("%s: nothing to report\n", dir_name.c_str());
+  // The runs show whatever ends the program that the rules above do not
+  // foresee; what they do foresee is not said twice.
+  const auto print = [](const Problems& lines) {
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  };
+  std::vector<PlayedRun> runs;
+  try {
+    runs = PlayFolder(dir);
+  } catch (const tools::BankError&) {
+    print(problems);  // what the rules found stands without the runs
+    throw;
+  }
+  const std::vector<std::string> played = PlayProblems(runs, settings[kCreditsAt], problems);
+  problems.insert(problems.end(), played.begin(), played.end());
+  print(problems);
+  if (problems.empty()) std::printf("%s: nothing to report (%s)\n", dir_name.c_str(), PlaySummary(runs).c_str());
   return problems.empty() ? 0 : 1;
 }
 

@@ -14,12 +14,15 @@ namespace banktool {
 void Warn(const std::string& message);
 
 // export BANK DIR: every entry as stored and in its modern form, then the
-// pack command that rebuilds the bank from them. Exit status.
-int Export(const std::string& bank_path, const std::string& dir, bool force);
+// pack command that rebuilds the bank from them, starting with `self`,
+// the name banktool was run by. Exit status.
+int Export(const std::string& bank_path, const std::string& dir, bool force, const std::string& self);
 
 // pack BANK WORD...: each WORD is ENTRY=SOURCE or a plain file named as
-// its entry.
-int Pack(const std::string& bank_path, const std::vector<std::string>& words, const tools::PackOptions& options);
+// its entry. With `lend_digit_colours` a picture PNG gives up the indices
+// whose colours the digits and the font need.
+int Pack(const std::string& bank_path, const std::vector<std::string>& words, const tools::PackOptions& options,
+         bool lend_digit_colours);
 
 // check DIR: what the program will do wrong or show wrong in that game
 // folder, one line each on standard output; 1 if there is anything.

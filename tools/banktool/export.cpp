@@ -40,8 +40,10 @@ std::array<uint8_t, 768> ImagePalette(const std::vector<uint8_t>& bank, const to
   }
   if (!picture) return tools::GreyRamp();
   std::array<uint8_t, 768> palette = tools::ShowPcx(tools::UnpackEntry(bank, *picture).data).file_palette;
-  for (const auto& [colour, level] : {std::pair{tools::kCreditsDarkGrey, 30}, std::pair{tools::kCreditsLightGrey, 50}})
-    for (int c = 0; c < 3; ++c) palette[colour * 3 + c] = static_cast<uint8_t>(level << 2 | level >> 4);
+  for (const uint8_t colour : {tools::kCreditsDarkGrey, tools::kCreditsLightGrey}) {
+    const tools::Rgb grey = tools::CreditsGrey(colour);
+    std::copy(grey.begin(), grey.end(), palette.begin() + colour * 3);
+  }
   return palette;
 }
 
@@ -101,7 +103,7 @@ std::string WriteModern(const std::string& name, const std::vector<uint8_t>& dat
 
 }  // namespace
 
-int Export(const std::string& bank_path, const std::string& dir_name, bool force) {
+int Export(const std::string& bank_path, const std::string& dir_name, bool force, const std::string& self) {
   const std::vector<uint8_t> bank = tools::ReadFileBytes(bank_path);
   const tools::BankDirectory directory = tools::ReadDirectory(bank);
   if (!directory.fault.empty()) Warn(bank_path + ": " + directory.fault);
@@ -112,7 +114,9 @@ int Export(const std::string& bank_path, const std::string& dir_name, bool force
 
   std::set<std::string> entries_seen;
   std::set<std::string> modern_names;
-  std::string command = "banktool pack " + ShellWord(bank_path);
+  // Run by the same name as this run, the command works when pasted into
+  // the same shell, whether banktool was found on the path or named by one.
+  std::string command = ShellWord(self.empty() ? "banktool" : self) + " pack " + ShellWord(bank_path);
   for (const tools::EntryInfo& e : directory.entries) {
     const std::optional<std::string> dos = tools::DosName(e.name);
     if (!dos || *dos != e.name) {

@@ -20,7 +20,7 @@ using tools::BankError;
 constexpr const char* kUsage =
     "usage: banktool list BANK\n"
     "       banktool extract [--force] BANK NAME [OUT]\n"
-    "       banktool pack [--binary|--ascii] [--window 1024|2048|4096] BANK ENTRY=SOURCE|FILE...\n"
+    "       banktool pack [--binary|--ascii] [--window 1024|2048|4096] [--lend-digit-colours] BANK ENTRY=SOURCE|FILE...\n"
     "       banktool verify BANK\n"
     "       banktool export [--force] BANK DIR\n"
     "       banktool check DIR\n"
@@ -32,22 +32,28 @@ constexpr const char* kUsage =
     "            ENTRY=SOURCE takes the entry from SOURCE, its native file or its modern form\n"
     "  verify    unpack every entry and check its size\n"
     "  export    every entry into DIR, as stored and in its modern form, then the pack command\n"
-    "  check     what the continue screen will do wrong in the game folder DIR\n"
+    "  check     what the continue screen will do wrong in the game folder DIR; plays it with the\n"
+    "            cont-replay beside banktool, untouched and with a continue at 3 s\n"
     "Options:\n"
     "  --force   write over an existing file\n"
     "  --binary, --ascii, --window N   pack's literal coding and dictionary size (by default, per file\n"
     "            the smallest result)\n"
+    "  --lend-digit-colours   pack moves a picture's pixels off the indices the digits, the font and\n"
+    "            the credits line's greys draw with, each to its nearest free colour, and says how\n"
+    "            many moved\n"
     "Exit codes: 0 done, 1 a failure or something found wrong (one line each on standard error),\n"
     "2 a wrong command line.\n";
 
 constexpr const char* kVersion = "banktool (cont) " CONT_VERSION "\n";
 
 struct Args {
+  std::string program;  // argv[0]
   bool help = false;
   bool version = false;
   std::string command;
   std::vector<std::string> operands;
   bool force = false;
+  bool lend_digit_colours = false;
   tools::PackOptions pack;
 };
 
@@ -57,6 +63,7 @@ struct UsageError : std::runtime_error {
 
 Args ParseArgs(int argc, char** argv) {
   Args args;
+  if (argc > 0) args.program = argv[0];
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help") {
@@ -65,6 +72,8 @@ Args ParseArgs(int argc, char** argv) {
       args.version = true;
     } else if (arg == "--force") {
       args.force = true;
+    } else if (arg == "--lend-digit-colours") {
+      args.lend_digit_colours = true;
     } else if (arg == "--binary" || arg == "--ascii") {
       args.pack.coding = arg == "--binary" ? tools::LiteralCoding::kBinary : tools::LiteralCoding::kAscii;
     } else if (arg == "--window") {
@@ -182,10 +191,10 @@ int Run(const Args& args) {
     return Extract(ops[0], ops[1], ops.size() == 3 ? std::optional(ops[2]) : std::nullopt, args.force);
   }
   if (args.command == "pack" && ops.size() >= 2) {
-    return banktool::Pack(ops[0], std::vector<std::string>(ops.begin() + 1, ops.end()), args.pack);
+    return banktool::Pack(ops[0], std::vector<std::string>(ops.begin() + 1, ops.end()), args.pack, args.lend_digit_colours);
   }
   if (args.command == "verify" && ops.size() == 1) return Verify(ops[0]);
-  if (args.command == "export" && ops.size() == 2) return banktool::Export(ops[0], ops[1], args.force);
+  if (args.command == "export" && ops.size() == 2) return banktool::Export(ops[0], ops[1], args.force, args.program);
   if (args.command == "check" && ops.size() == 1) return banktool::Check(ops[0]);
   throw UsageError(args.command.empty() ? "no command given" : "wrong use of " + args.command);
 }

@@ -9,6 +9,7 @@
 
 #include "tools/banktool/commands.h"
 #include "tools/banktool/entry_kind.h"
+#include "tools/banktool/palette_notes.h"
 #include "tools/lib/frame_set_writer.h"
 #include "tools/lib/image_set_png.h"
 #include "tools/lib/image_set_reader.h"
@@ -35,59 +36,85 @@ void WarnAll(const std::string& entry, const std::vector<std::string>& warnings)
   for (const std::string& w : warnings) Warn(entry + ": " + w);
 }
 
-// "224-239, 241" for the colours set in `colours`.
-std::string ColourList(const std::array<bool, 256>& colours) {
-  std::string list;
-  for (int i = 0; i < 256; ++i) {
-    if (!colours[i]) continue;
-    int last = i;
-    while (last + 1 < 256 && colours[last + 1]) ++last;
-    list += (list.empty() ? "" : ", ") + std::to_string(i) + (last > i ? "-" + std::to_string(last) : "");
-    i = last;
+// The image sets among `entries`, by name, read as the program reads them.
+std::vector<std::pair<std::string, std::vector<tools::Bitmap>>> ImageSets(const std::vector<tools::BankEntry>& entries) {
+  std::vector<std::pair<std::string, std::vector<tools::Bitmap>>> sets;
+  for (const tools::BankEntry& e : entries) {
+    const EntryKind kind = KindOf(e.name);
+    if (kind == EntryKind::kIcons)
+      sets.emplace_back(e.name, tools::ReadImageSet(e.data, tools::kMaxIcons, tools::kMaxImageRecord).images);
+    if (kind == EntryKind::kFrames)
+      sets.emplace_back(e.name, tools::ReadImageSet(e.data, tools::kMaxFrames, tools::kMaxFrameRecord).images);
   }
-  return list;
+  return sets;
+}
+
+// Every index the image sets draw, but 0 and the two greys.
+std::array<bool, 256> DrawnByAny(const std::vector<tools::BankEntry>& entries) {
+  std::array<bool, 256> drawn{};
+  for (const auto& [name, images] : ImageSets(entries)) {
+    const std::array<std::size_t, 256> counts = DrawnIndices(images);
+    for (std::size_t i = 0; i < 256; ++i) drawn[i] = drawn[i] || counts[i] != 0;
+  }
+  return drawn;
 }
 
 // Icons and fonts draw palette indices of the picture. Where the picture
-// PNG has other colours there (banktool numbered them) or none that an
-// image set's PNG could lend, they show other colours or black: say so,
-// since nothing else would.
+// PNG has other colours there than their PNGs show, numbered its own over
+// them, or has none there at all, they show other colours or black: say
+// so, since nothing else would.
 void WarnPaletteGaps(const std::vector<tools::BankEntry>& entries, const std::string& entry, const std::string& source,
-                     const tools::PictureFromPng& picture) {
-  std::array<bool, 256> drawn{};
-  std::string drawers;
-  for (const tools::BankEntry& e : entries) {
-    const EntryKind kind = KindOf(e.name);
-    if (kind != EntryKind::kIcons && kind != EntryKind::kFrames) continue;
-    const tools::ImageSet set = kind == EntryKind::kIcons
-                                    ? tools::ReadImageSet(e.data, tools::kMaxIcons, tools::kMaxImageRecord)
-                                    : tools::ReadImageSet(e.data, tools::kMaxFrames, tools::kMaxFrameRecord);
-    bool draws = false;
-    for (const tools::Bitmap& image : set.images)
-      for (const uint8_t p : image.pixels)
-        if (p != 0) draws = drawn[p] = true;
-    if (draws) drawers += (drawers.empty() ? "" : " and ") + e.name;
-  }
-  // The program sets these two itself, whatever the picture holds.
-  drawn[tools::kCreditsDarkGrey] = drawn[tools::kCreditsLightGrey] = false;
+                     const tools::PictureFromPng& picture, const tools::IndexColours& wanted) {
   std::array<bool, 256> renumbered{};
   std::array<bool, 256> black{};
-  bool any_renumbered = false;
-  bool any_black = false;
-  for (int i = 0; i < 256; ++i) {
-    if (!drawn[i] || picture.filled[i]) continue;
-    if (picture.defined[i]) {
-      any_renumbered |= renumbered[i] = picture.numbered;
-    } else {
-      any_black = black[i] = true;
+  std::string drawers;
+  for (const auto& [name, images] : ImageSets(entries)) {
+    const std::array<std::size_t, 256> drawn = DrawnIndices(images);
+    std::array<bool, 256> other{};
+    std::size_t pixels = 0;
+    std::size_t wrong = 0;
+    std::string example;
+    bool any_wanted = false;
+    for (std::size_t i = 0; i < 256; ++i) {
+      if (drawn[i] == 0) continue;
+      pixels += drawn[i];
+      any_wanted = any_wanted || wanted[i].has_value();
+      if (picture.filled[i]) continue;
+      if (!picture.defined[i]) {
+        black[i] = true;
+      } else if (picture.numbered) {
+        renumbered[i] = true;
+      } else if (wanted[i] && !tools::ShowsSame(&picture.palette[3 * i], wanted[i]->data())) {
+        other[i] = true;
+        wrong += drawn[i];
+        if (example.empty()) example = std::to_string(i) + " as " + Hex(&picture.palette[3 * i]) + " for " + Hex(wanted[i]->data());
+      }
     }
+    if (pixels != 0) drawers += (drawers.empty() ? "" : " and ") + name;
+    if (wrong != 0)
+      Warn(entry + ": " + source + " has colours of its own at " + IndexList(other) + ", which " + name + " draws: " +
+           std::to_string(wrong) + " of its " + std::to_string(pixels) + " pixels show those, not the colours its PNGs show (" +
+           example + "); --lend-digit-colours moves the picture's pixels off those indices and gives them to " + name);
+    // A set packed from its native file has no colours of its own to go by.
+    if (!any_wanted)
+      if (const std::string note = SharedIndicesNote(name, drawn, picture.used, picture.palette); !note.empty())
+        Warn(entry + ": " + note);
   }
-  if (any_renumbered)
+  if (std::find(renumbered.begin(), renumbered.end(), true) != renumbered.end())
     Warn(entry + ": " + source + " has no palette and too many colours to keep the ones " + drawers +
-         " draw: their colours " + ColourList(renumbered) + " show the picture's colours of those numbers");
-  if (any_black)
-    Warn(entry + ": the palette of " + source + " has no colour " + ColourList(black) + ", which " + drawers +
+         " draw: their colours " + IndexList(renumbered) + " show the picture's colours of those numbers");
+  if (std::find(black.begin(), black.end(), true) != black.end())
+    Warn(entry + ": the palette of " + source + " has no colour " + IndexList(black) + ", which " + drawers +
          " draw: they show black");
+}
+
+// What lending the digits' and font's indices did to the picture.
+void SayLent(const std::string& entry, const tools::LentColours& lent) {
+  if (std::find(lent.lent.begin(), lent.lent.end(), true) == lent.lent.end()) return;
+  Warn(entry + ": the picture's pixels left indices " + IndexList(lent.lent) +
+       " for the digits, the font and the credits line's greys: " + std::to_string(lent.pixels_moved) + " pixels moved, " +
+       std::to_string(lent.kept_exactly) + " of its colours kept exactly and " + std::to_string(lent.merged) +
+       " merged into the nearest colour it has");
 }
 
 // What one word of the command packs.
@@ -130,6 +157,11 @@ void ReadSource(Packed& p, tools::IndexColours& wanted) {
     tools::PackedFromStandard packed = tools::StandardToPacked(p.data);
     WarnAll(p.name, packed.warnings);
     p.data = std::move(packed.entry);
+  } else if (kind == EntryKind::kModule) {
+    // Packed as it is, so said as check would say it.
+    const tools::PackedModuleInfo info = tools::InspectPackedModule(p.data);
+    WarnAll(p.name, info.notes);
+    if (!info.refusal.empty()) Warn(p.name + ": " + info.refusal + ": the program's loader refuses it");
   }
 }
 
@@ -145,7 +177,8 @@ void ForWord(const Packed& p, Step step) {
 
 }  // namespace
 
-int Pack(const std::string& bank_path, const std::vector<std::string>& words, const tools::PackOptions& options) {
+int Pack(const std::string& bank_path, const std::vector<std::string>& words, const tools::PackOptions& options,
+         bool lend_digit_colours) {
   std::vector<Packed> packed;
   for (const std::string& word : words) {
     const std::size_t equals = word.find('=');
@@ -181,9 +214,11 @@ int Pack(const std::string& bank_path, const std::vector<std::string>& words, co
   for (std::size_t i = 0; i < packed.size(); ++i) {
     if (!packed[i].picture_png) continue;
     ForWord(packed[i], [&] {
-      tools::PictureFromPng picture = tools::PngToPcx(*packed[i].source, wanted);
+      const std::array<bool, 256> drawn = DrawnByAny(entries);
+      tools::PictureFromPng picture = tools::PngToPcx(*packed[i].source, wanted, lend_digit_colours ? &drawn : nullptr);
       WarnAll(packed[i].name, picture.warnings);
-      WarnPaletteGaps(entries, packed[i].name, *packed[i].source, picture);
+      SayLent(packed[i].name, picture.lent);
+      WarnPaletteGaps(entries, packed[i].name, *packed[i].source, picture, wanted);
       entries[i].data = std::move(picture.pcx);
     });
   }

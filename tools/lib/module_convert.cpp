@@ -1,6 +1,8 @@
 #include "tools/lib/module_convert.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 
 namespace tools {
 namespace {
@@ -51,13 +53,68 @@ void CopyOut(std::span<const uint8_t> from, std::size_t at, std::size_t count, s
 
 std::string Instrument(std::size_t i) { return "instrument " + std::to_string(i) + ": "; }
 
+bool StartsWith(std::span<const uint8_t> b, std::size_t at, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (ByteAt(b, at + i) != static_cast<uint8_t>(text[i])) return false;
+  return b.size() >= at + text.size();
+}
+
+// Where a played pattern sets the speed with F20h or above: newer trackers
+// read those as a tempo in beats a minute, the program as ticks a row.
+std::string TempoNote(std::span<const uint8_t> b, const Layout& at, std::size_t positions) {
+  std::size_t found = 0;
+  std::string first;
+  std::vector<bool> seen(256, false);
+  for (std::size_t k = 0; k < positions; ++k) {
+    const uint8_t pattern = ByteAt(b, at.order_at + k);
+    if (seen[pattern]) continue;
+    seen[pattern] = true;
+    for (std::size_t cell = 0; cell < kModuleRows * kModuleChannels; ++cell) {
+      const std::size_t c = at.patterns_at + pattern * kPatternBytes + 4 * cell;
+      const uint8_t param = ByteAt(b, c + 3);
+      if ((ByteAt(b, c + 2) & 0x0F) != kCmdSetSpeed || param < 0x20) continue;
+      if (found++ == 0) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "pattern %u, row %zu, channel %zu has F%02X, a tempo in newer trackers: the program takes every "
+                      "F command as the speed, so a row there lasts %u ticks (%.2f s) instead",
+                      pattern, cell / kModuleChannels, cell % kModuleChannels + 1, param, param, param * 0.02);
+        first = text;
+      }
+    }
+  }
+  if (found > 1) first += " (and " + std::to_string(found - 1) + " more such F commands)";
+  return first;
+}
+
 }  // namespace
+
+std::string OtherModuleFormat(std::span<const uint8_t> b) {
+  if (StartsWith(b, 0, "Extended Module: ")) return "an XM module";
+  if (StartsWith(b, 0, "IMPM")) return "an IT module";
+  if (StartsWith(b, 44, "SCRM")) return "an S3M module";
+  const std::string tag = TagOf(b);
+  if (tag == "FLT8" || tag == "CD81" || tag == "OKTA" || tag == "OCTA") return "an 8-channel module (tag " + tag + ")";
+  const auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(tag[i])) != 0; };
+  std::string channels;
+  if (digit(0) && tag.substr(1) == "CHN") channels = tag.substr(0, 1);
+  if (digit(0) && digit(1) && tag.substr(2) == "CH") channels = tag.substr(0, 2);
+  if (channels.empty() || channels == "4" || channels == "04") return {};
+  const bool an = channels[0] == '8' || channels == "11" || channels == "18";
+  return std::string(an ? "an " : "a ") + channels + "-channel module (tag " + tag + ")";
+}
 
 PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
   PackedModuleInfo info;
   const std::string tag = TagOf(entry);
   info.instruments = tag == "M.K." || tag == "FLT4" || tag == "FLT8" ? 31 : 15;
   const Layout at = LayoutFor(info.instruments);
+  // The loader reads any other format as a 4-channel module all the same;
+  // what it then makes of each instrument says nothing to whoever made it.
+  const std::string other = OtherModuleFormat(entry);
+  const std::string read_as = other + ", not a 4-channel one: the loader reads it as a " +
+                              (info.instruments == 31 ? "31" : "15") + "-instrument module";
+  std::vector<std::string> instrument_notes;
   std::size_t sample_bytes = 0;
   for (std::size_t i = 1; i <= info.instruments; ++i) {
     const uint32_t words = WordsOf(entry, i);
@@ -67,23 +124,46 @@ PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
     const uint32_t kept = std::min<uint32_t>(words, kMaxSampleWords);
     const uint32_t loop_words = BigWordAt(entry, record + 28);
     if (words > kMaxSampleWords)
-      info.notes.push_back(Instrument(i) + "its sample of " + std::to_string(words) + " words is cut to " +
-                           std::to_string(kMaxSampleWords));
-    if (loop_words >= kMinLoopWords && uint32_t{BigWordAt(entry, record + 26)} + loop_words > kept)
-      info.notes.push_back(Instrument(i) + "its loop runs past the sample's end and is cut there");
+      instrument_notes.push_back(Instrument(i) + "its sample of " + std::to_string(words) + " words is cut to " +
+                                 std::to_string(kMaxSampleWords));
+    const uint32_t loop_start = BigWordAt(entry, record + 26);
+    if (loop_words >= kMinLoopWords && loop_start + loop_words > kept) {
+      // What is left of the loop inside the sample is held to the same
+      // least length as any loop.
+      const uint32_t inside = kept - std::min(loop_start, kept);
+      if (inside >= kMinLoopWords)
+        instrument_notes.push_back(Instrument(i) + "its loop runs past the sample's end and is cut there");
+      else
+        instrument_notes.push_back(Instrument(i) + "its loop runs past the sample's end, and the " +
+                                   std::to_string(2 * inside) +
+                                   " samples of it inside are dropped (the program loops 20 or more): the sample "
+                                   "plays once and stops");
+    }
+    // A loop length of one word is the trackers' own "no loop".
+    if (loop_words > 1 && loop_words < kMinLoopWords)
+      instrument_notes.push_back(Instrument(i) + "its loop of " + std::to_string(2 * loop_words) +
+                                 " samples is dropped (the program loops 20 or more): the sample plays once and stops");
   }
+  if (other.empty()) info.notes = std::move(instrument_notes);
   info.song_length = ByteAt(entry, at.song_length_at);
   if (info.song_length == 0 || info.song_length > kOrders) {
-    info.refusal = "song length " + std::to_string(info.song_length) + " (the loader plays 1 to 128 positions)";
+    info.refusal = (other.empty() ? "" : read_as + " and finds ") + "song length " + std::to_string(info.song_length) +
+                   " (the loader plays 1 to 128 positions)";
     return info;
   }
   info.played_patterns = PatternsNamed(entry, at, info.song_length);
   if (info.played_patterns > kMaxPlayedPatterns) {
-    info.refusal = std::to_string(info.played_patterns) + " patterns played (the loader holds at most 63)";
+    info.refusal = (other.empty() ? "" : read_as + " and finds ") + std::to_string(info.played_patterns) +
+                   " patterns played (the loader holds at most 63)";
     return info;
   }
   const std::size_t needed = at.patterns_at + info.played_patterns * kPatternBytes + sample_bytes;
   info.cut_short = entry.size() < needed;
+  if (!other.empty()) {
+    info.notes.push_back(read_as + " and plays what that makes of its bytes");
+    return info;
+  }
+  if (const std::string tempo = TempoNote(entry, at, info.song_length); !tempo.empty()) info.notes.push_back(tempo);
   if (info.cut_short)
     info.notes.push_back("the entry ends " + std::to_string(needed - entry.size()) +
                          " bytes before its patterns and samples do: the program plays what its memory held there");
@@ -117,11 +197,13 @@ std::vector<uint8_t> PackedToStandard(std::span<const uint8_t> entry) {
 PackedFromStandard StandardToPacked(std::span<const uint8_t> module) {
   PackedFromStandard result;
   const std::string tag = TagOf(module);
-  static const char* const kOtherKinds[] = {"M!K!", "4CHN", "6CHN", "8CHN", "FLT8", "CD81", "OKTA", "OCTA", "TDZ4"};
+  static const char* const kOtherTags[] = {"M!K!", "4CHN", "TDZ4"};
   const bool tagged = tag == "M.K." || tag == "FLT4";
-  if (!tagged && (std::find(std::begin(kOtherKinds), std::end(kOtherKinds), tag) != std::end(kOtherKinds) ||
-                  (tag.substr(1) == "CHN" || tag.substr(2) == "CH")))
-    throw ModuleError("a module tagged \"" + tag + "\": the program plays 4-channel modules tagged M.K. or FLT4, "
+  std::string other = OtherModuleFormat(module);
+  if (other.empty() && std::find(std::begin(kOtherTags), std::end(kOtherTags), tag) != std::end(kOtherTags))
+    other = "a module tagged \"" + tag + "\"";
+  if (!other.empty())
+    throw ModuleError(other + ": the program plays 4-channel modules tagged M.K. or FLT4, "
                       "or 15-instrument ones without a tag");
   const Layout at = LayoutFor(tagged ? 31 : 15);
   if (module.size() < at.patterns_at) throw ModuleError("too short for a module header");
@@ -160,6 +242,8 @@ PackedFromStandard StandardToPacked(std::span<const uint8_t> module) {
       out.push_back(static_cast<uint8_t>(PackedNibble(earlier) << 4 | PackedNibble(later)));
     }
   }
+  // What the program will play otherwise than a tracker does.
+  for (const std::string& note : InspectPackedModule(out).notes) result.warnings.push_back(note);
   return result;
 }
 

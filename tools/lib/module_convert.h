@@ -33,6 +33,11 @@ struct PackedModuleInfo {
 };
 PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry);
 
+// What a module of another format says it is ("an XM module", "a
+// 6-channel module (tag 6CHN)"), from its header; empty for the 4-channel
+// layouts the program reads.
+std::string OtherModuleFormat(std::span<const uint8_t> module);
+
 // The standard 31-instrument "M.K." module of a packed entry: each 4-bit
 // sample value v becomes the 8-bit value 16v; the order table is kept
 // whole, with empty patterns added where its unplayed positions name
@@ -48,7 +53,8 @@ struct PackedFromStandard {
 // 15-instrument layout without a tag): the top four bits of every sample
 // (an arithmetic shift right by 4), and only the patterns up to the
 // highest played one. ModuleError with the reason for a module of
-// another kind or one the program's loader would refuse.
+// another kind or one the program's loader would refuse; warnings, one
+// line each, for what the program plays otherwise than a tracker does.
 PackedFromStandard StandardToPacked(std::span<const uint8_t> module);
 
 }  // namespace tools

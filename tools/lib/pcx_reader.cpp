@@ -69,8 +69,14 @@ ShownPcx ShowPcx(std::span<const uint8_t> entry) {
 std::string PcxScreenNote(const ShownPcx& shown) {
   const std::string size = Size(shown.width, shown.height);
   if (shown.width == 0 || shown.height == 0) return "the loader decodes no pixels: the screen stays colour 0";
+  // Each row starts 320 bytes after the one before, so what runs past the
+  // right edge lands at the start of the next screen row, and the next
+  // picture row draws over it; only the last row's rest stays.
   if (shown.width > kScreenWidth)
-    return "rows of " + std::to_string(shown.width) + " pixels wrap onto the next screen rows: the picture comes out sheared";
+    return "rows of " + std::to_string(shown.width) +
+           " pixels run past the screen's right edge and wrap onto the next screen row, where the next row draws "
+           "over them: the screen shows the left 320 pixels of each row" +
+           (shown.height < kScreenHeight ? std::string(", and the last row's rest below the picture") : std::string());
   if (shown.height > kScreenHeight)
     return uint32_t{shown.height} * kScreenWidth > 0x10000
                ? "rows past 200 go off the screen and wrap round onto its top rows"

@@ -42,12 +42,16 @@ std::string PcxToPng(std::span<const uint8_t> entry, const std::filesystem::path
          (whole_screen ? "; the PNG holds the whole screen as shown" : "");
 }
 
-PictureFromPng PngToPcx(const std::filesystem::path& png, const IndexColours& wanted) {
+PictureFromPng PngToPcx(const std::filesystem::path& png, const IndexColours& wanted, const std::array<bool, 256>* lend) {
   const PngPicture picture = ReadPng(png);
   PictureFromPng result;
   Bitmap image{static_cast<uint16_t>(picture.width), static_cast<uint16_t>(picture.height), {}};
   FilePalette palette{};
   if (picture.indexed) {
+    for (const uint8_t p : picture.pixels)
+      if (p < picture.opacity.size() && picture.opacity[p] != 0xFF)
+        throw ImageError(png.string() + ": has transparent pixels (palette entry " + std::to_string(p) +
+                         " is transparent); a picture has none");
     image.pixels = picture.pixels;
     std::fill_n(result.defined.begin(), picture.palette.size(), true);
     for (std::size_t i = 0; i < picture.palette.size(); ++i)
@@ -98,12 +102,39 @@ PictureFromPng PngToPcx(const std::filesystem::path& png, const IndexColours& wa
     std::copy(wanted[i]->begin(), wanted[i]->end(), palette.begin() + static_cast<std::ptrdiff_t>(3 * i));
     result.filled[i] = true;
   }
-  if (image.width > kScreenWidth || image.height > kScreenHeight)
-    result.warnings.push_back(SizeText(image.width, image.height) +
-                              " is larger than the 320x200 screen: the program shows it garbled");
+  if (lend) {
+    std::array<bool, 256> used{};
+    for (const uint8_t p : image.pixels) used[p] = true;
+    std::array<bool, 256> take{};
+    std::array<bool, 256> reserved = *lend;
+    for (std::size_t i = 0; i < 256; ++i) {
+      if (!(*lend)[i] || !wanted[i] || result.filled[i]) continue;
+      take[i] = (used[i] || result.defined[i]) && !ShowsSame(&palette[3 * i], wanted[i]->data());
+    }
+    for (const uint8_t grey : {kCreditsDarkGrey, kCreditsLightGrey}) {
+      reserved[grey] = true;
+      take[grey] = take[grey] || (used[grey] && !ShowsSame(&palette[3 * grey], CreditsGrey(grey).data()));
+    }
+    result.lent = LendColours(image, palette, take, reserved, wanted);
+  }
+  for (const uint8_t p : image.pixels) result.used[p] = true;
+  result.palette = palette;
   if (const std::string greys = UsedGreys(image); !greys.empty()) result.warnings.push_back(greys);
   result.pcx = WritePcxFile(image, palette);
+  if (image.width > kScreenWidth || image.height > kScreenHeight)
+    result.warnings.push_back(SizeText(image.width, image.height) + " is larger than the 320x200 screen: " +
+                              PcxScreenNote(ShowPcx(result.pcx)));
   return result;
+}
+
+Rgb CreditsGrey(uint8_t colour) {
+  const auto level = static_cast<uint8_t>(colour == kCreditsDarkGrey ? 30 : 50);
+  const auto value = static_cast<uint8_t>(level << 2 | level >> 4);
+  return {value, value, value};
+}
+
+bool ShowsSame(const uint8_t* a, const uint8_t* b) {
+  return a[0] >> 2 == b[0] >> 2 && a[1] >> 2 == b[1] >> 2 && a[2] >> 2 == b[2] >> 2;
 }
 
 std::vector<std::string> NativePcxWarnings(std::span<const uint8_t> entry) {

@@ -78,6 +78,11 @@ PngPicture ReadPng(const std::filesystem::path& path) {
     int count = 0;
     png_get_PLTE(s.png, s.info, &colours, &count);
     for (int i = 0; i < count; ++i) out.palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
+    out.opacity.assign(out.palette.size(), 0xFF);
+    png_bytep alpha = nullptr;
+    int alphas = 0;
+    if (png_get_tRNS(s.png, s.info, &alpha, &alphas, nullptr) & PNG_INFO_tRNS)
+      for (int i = 0; i < alphas && i < count; ++i) out.opacity[i] = alpha[i];
     png_set_packing(s.png);
   } else {
     png_set_expand(s.png);  // grey below 8 bits, and tRNS as alpha

@@ -21,10 +21,12 @@ struct PngPicture {
   uint32_t width = 0;
   uint32_t height = 0;
   // A palette image: `pixels` holds one index a pixel and `palette` the
-  // file's colours (1 to 256 of them).
+  // file's colours (1 to 256 of them), `opacity` the alpha of each entry
+  // (255 for those the file gives none).
   bool indexed = false;
   std::vector<uint8_t> pixels;
   std::vector<Rgb> palette;
+  std::vector<uint8_t> opacity;
   // Any other image: red, green, blue, alpha a pixel, 8 bits each.
   std::vector<uint8_t> rgba;
 };
