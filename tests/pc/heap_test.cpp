@@ -92,6 +92,21 @@ TEST(Heap, ReleaseReturnsToTheMarkAndDropsFreeBlocksAboveIt) {
   EXPECT_EQ(heap.Free(low, 100), 0);
 }
 
+// A free block that ends at the mark is no hole once the heap is back
+// there: the top comes down to its start.
+TEST(Heap, ReleaseToJustAboveAFreeBlockTakesTheTopDownOverIt) {
+  Heap heap(0x1000, 0x1100);
+  Get(heap, 100);
+  const FarPtr below = Get(heap, 100);
+  const FarPtr mark = heap.Top();
+  Get(heap, 100);
+  ASSERT_EQ(heap.Free(below, 100), 0);
+  ASSERT_EQ(heap.ReleaseTo(mark), 0);
+  EXPECT_EQ(heap.Top(), below);
+  EXPECT_EQ(heap.MemAvail(), 4096u - 104);
+  EXPECT_EQ(heap.MaxAvail(), 4096u - 104);
+}
+
 TEST(Heap, FreeingWhatWasNotHandedOutIsInvalid) {
   Heap heap(0x1000, 0x2000);
   const FarPtr a = Get(heap, 32);

@@ -98,6 +98,31 @@ TEST(Pit, LatchedCountReadsBackLowThenHighWithinTheDivisor) {
   EXPECT_NEAR(count, 10000 - 2386, 2);
 }
 
+// A control word that names one byte: that byte alone loads the divisor,
+// and each read gives that byte of the count. The read-back command
+// latches the count as the latch command does.
+TEST(Pit, OneByteAccessLoadsAndReadsThatByte) {
+  const struct {
+    uint8_t control;
+    uint8_t value;
+    uint32_t divisor;
+    Time into;    // how far into a period the count is latched
+    int byte;     // the byte then read
+  } cases[] = {{0x14, 200, 200, 50 * kMicrosecond, 200 - 60},
+               {0x24, 0x10, 0x1000, kMillisecond, (0x1000 - 1193) >> 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "control " << int{c.control});
+    Pit pit([] {});
+    pit.Write(kControl, c.control);
+    pit.Write(kData, c.value);
+    EXPECT_EQ(pit.divisor(), c.divisor);
+    pit.Advance(pit.NextEvent() + c.into);
+    pit.Write(kControl, 0xC2);  // read-back: latch counter 0's count
+    pit.Advance(pit.NextEvent() - 1);
+    EXPECT_NEAR(pit.Read(kData), c.byte, 1);
+  }
+}
+
 // The count as read back `clocks` input clocks into a period. In mode 2 it
 // steps down by one per clock from the divisor to 1. In mode 3 (square wave,
 // even divisor) it steps down by two and runs through the divisor twice per
