@@ -6,7 +6,7 @@ BUILD ?= build
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-all deps-package build test demo install deb test-sanitize fuzz bench coverage clean
+.PHONY: all deps deps-all deps-package build test demo install deb web test-web test-page web-serve test-sanitize fuzz bench coverage clean
 
 all: build
 
@@ -30,6 +30,25 @@ test: build
 
 demo: build
 	@scripts/run-demo $(BUILD)
+
+# The browser build in $(BUILD)/web (web/README.md): the page and the wasm
+# runner, from the same layers with emscripten. The native build first: its
+# make-demo makes the page's demo folder, and the checks compare against it.
+web: build
+	@scripts/build-web $(BUILD) $(JOBS)
+
+# The web build's checks, which CI runs beside make test: the wasm runner
+# against the native cont-replay on every test that drives it.
+test-web: web
+	scripts/web-parity $(BUILD) $(JOBS)
+
+# The page in headless Chromium (tests/web/), which CI runs beside make test.
+test-page: web
+	@scripts/test-page $(BUILD)
+
+# The page served on localhost; the address is printed. PORT=N for another.
+web-serve: web
+	@scripts/web-serve $(BUILD) $(PORT)
 
 # The programs, manual pages, completion, demo, menu entry and icons under
 # PREFIX (staged under DESTDIR when given).
@@ -63,10 +82,11 @@ coverage: deps-all
 	cmake --build build-coverage -j $(JOBS)
 	scripts/coverage build-coverage $(JOBS)
 
-bench: deps-all
+# The web build's runner is measured beside the native program.
+bench: deps-all web
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCONT_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
-	scripts/run-bench build-bench
+	CONT_REPLAY_WASM=$(abspath $(BUILD))/web/cont-replay-wasm scripts/run-bench build-bench
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz build-bench build-coverage

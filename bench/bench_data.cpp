@@ -87,6 +87,10 @@ void FillBenchData(BenchData& data, const fs::path& binary_dir) {
   data.mixed_dir = data.root / "mixed";
   data.replay = binary_dir / "host" / "cont-replay";
   if (!fs::exists(data.replay)) throw std::runtime_error("no " + data.replay.string());
+  if (const char* wasm = std::getenv("CONT_REPLAY_WASM"); wasm && *wasm) {
+    data.replay_wasm = wasm;
+    if (!fs::exists(data.replay_wasm)) throw std::runtime_error("no " + data.replay_wasm.string());
+  }
   data.banktool = binary_dir / "tools" / "banktool";
   if (!fs::exists(data.banktool)) throw std::runtime_error("no " + data.banktool.string());
   fs::create_directory(data.root / "lone");

@@ -16,6 +16,7 @@ struct BenchData {
   std::filesystem::path demo_bank_dir; // a copy of the demo folder for the bank benchmarks
   std::filesystem::path mixed_dir;     // a folder whose bank holds kMixedName
   std::filesystem::path replay;        // the built cont-replay
+  std::filesystem::path replay_wasm;   // the web build's runner (CONT_REPLAY_WASM), or empty
   std::filesystem::path banktool;      // the built banktool, cont-replay beside it
   std::filesystem::path lone_banktool; // a copy of it with no cont-replay beside it
 };

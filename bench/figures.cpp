@@ -16,6 +16,7 @@ constexpr double kFrameSeconds = 1 / 70.086;
 constexpr double kBankOfDirectGoal = 0.8;
 constexpr double kMixBlockGoalNs = 2000;
 constexpr double kRealTimeGoal = 1000;
+constexpr double kWasmOfNativeGoal = 0.5;
 constexpr double kCheckRunsGoalMs = 100;
 
 Figure AtLeast(std::string name, double value, std::string unit, double goal) {
@@ -101,6 +102,31 @@ std::vector<Figure> RunTable::Figures() const {
     figures.push_back(Plain("program: cont-replay -- -RUN, wall time", run->seconds * 1e3, "ms"));
     figures.push_back(Plain("program: machine time", machine, "s"));
     figures.push_back(AtLeast("program: machine time / wall time", machine / run->seconds, "x", kRealTimeGoal));
+    const Measured* start = Find("program/cont-replay-start");
+    const Measured* wasm = Find("program/cont-replay-wasm");
+    const Measured* wasm_start = Find("program/cont-replay-wasm-start");
+    if (start && wasm && wasm_start) {
+      // Speeds as native time over wasm time: the whole process, node's
+      // own start included, and the countdown alone, each run's start
+      // taken off.
+      const double native_run = run->seconds - start->seconds;
+      const double wasm_run = wasm->seconds - wasm_start->seconds;
+      figures.push_back(Plain("program: cont-replay start, no -RUN", start->seconds * 1e3, "ms"));
+      figures.push_back(Plain("program: cont-replay-wasm -- -RUN, wall time", wasm->seconds * 1e3, "ms"));
+      figures.push_back(Plain("program: cont-replay-wasm start, no -RUN", wasm_start->seconds * 1e3, "ms"));
+      figures.push_back(Plain("program: wasm / native speed, whole process", run->seconds / wasm->seconds, "x"));
+      figures.push_back(
+          AtLeast("program: wasm / native speed, countdown alone", native_run / wasm_run, "x", kWasmOfNativeGoal));
+      // The same by CPU time, every thread of the process (node's compiler
+      // and collector threads too), which a busy machine sways far less.
+      const double native_cpu = Counter(run->counters, "cpu_s") - Counter(start->counters, "cpu_s");
+      const double wasm_cpu = Counter(wasm->counters, "cpu_s") - Counter(wasm_start->counters, "cpu_s");
+      if (native_cpu > 0 && wasm_cpu > 0) {
+        figures.push_back(Plain("program: cont-replay countdown alone, CPU time", native_cpu * 1e3, "ms"));
+        figures.push_back(Plain("program: cont-replay-wasm countdown alone, CPU time", wasm_cpu * 1e3, "ms"));
+        figures.push_back(Plain("program: wasm / native speed, countdown alone, CPU time", native_cpu / wasm_cpu, "x"));
+      }
+    }
   }
   const Measured* played = Find("check/played");
   if (const Measured* rules = Find("check/rules-only"); played && rules) {

@@ -40,7 +40,8 @@ const char* const kContUsage =
     "  255                 emergency exit, window closed, an end signal, no -RUN, missing data, no display\n"
     "  203                 out of memory\n"
     "  2                   a bad option; nothing started\n"
-    "  1                   a recording or the demo's copy cannot be written; nothing started\n";
+    "  1                   the options file cannot be read, or a recording or the demo's copy\n"
+    "                      cannot be written; nothing started\n";
 
 const char* const kContVersion = "cont " CONT_VERSION "\n";
 

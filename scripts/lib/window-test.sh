@@ -42,8 +42,12 @@ window_test_cleanup() {
 }
 
 # A display of our own; Xvfb picks a free number and tells it on fd 3.
+# Left to itself the server resets whenever its last client leaves, and a
+# client that connects during the reset is dropped: the tests' xdotool
+# calls and the runs of cont come and go one after another, so now and
+# then cont would find no display. -noreset keeps one server generation.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "$test_name: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }

@@ -63,6 +63,11 @@ class BankTest : public test::MachineTest {
       BankOpen(name);
     });
   }
+
+  // On a new machine: BankOpen(name) finds the entry and it reads back as
+  // `bytes`. Beside a not-found case it shows the walk went on past what
+  // it turned down.
+  void ExpectFound(const std::string& name, const std::vector<uint8_t>& bytes);
 };
 
 // From inside a program: reads the open entry in chunks of `chunk` bytes
@@ -82,4 +87,15 @@ inline std::vector<uint8_t> ReadWholeEntry(uint16_t chunk = 1000) {
   } while (!EndOfEntry);
   pc::FreeMem(buf, chunk);
   return out;
+}
+
+inline void BankTest::ExpectFound(const std::string& name, const std::vector<uint8_t>& bytes) {
+  NewMachine();
+  std::vector<uint8_t> got;
+  Run(test::Returns(), [&] {
+    InitBankNames();
+    BankOpen(name);
+    got = ReadWholeEntry();
+  });
+  EXPECT_EQ(got, bytes) << name;
 }

@@ -37,7 +37,8 @@ TEST_F(BankTest, FirstOfTwoEqualNamesIsOpened) {
   EXPECT_EQ(got, (std::vector<uint8_t>{1, 2, 3}));
 }
 
-// Each bank holds one entry stored under the given name (verbatim).
+// Each bank holds an entry stored under the given name (verbatim), then
+// NEXT.BIN.
 struct NotFoundCase {
   const char* stored;
   std::string asked;
@@ -51,8 +52,10 @@ TEST_P(NotFound, EndsWithTheWholeUpperCasedName) {
   std::vector<uint8_t> bank;
   const std::vector<uint8_t> packed = tools::PackData(std::vector<uint8_t>{1, 2, 3}).bytes;
   tools::AppendEntry(bank, c.stored, packed, 3);
+  tools::AppendEntry(bank, "NEXT.BIN", tools::PackData(std::vector<uint8_t>{4, 5}).bytes, 2);
   WriteRawBank(bank);
   ExpectAbort(c.asked, c.message);
+  ExpectFound("next.bin", {4, 5});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +79,7 @@ TEST_F(BankTest, EmptyBankFindsNothing) {
 TEST_F(BankTest, OverLongNameShowsWholeInTheMessage) {
   WriteBank({{"CONTINUE.4MD", {1}}});
   ExpectAbort("continue.4mdx-and-more", "File not found in bank: CONTINUE.4MDX-AND-MORE");
+  ExpectFound("continue.4md", {1});
 }
 
 TEST_F(BankTest, MissingBankAbortsWithTheDosError) {
@@ -149,9 +153,12 @@ TEST_F(BankTest, NameLengthBeyondTheFieldNeverMatches) {
   std::vector<uint8_t> bank;
   tools::AppendEntry(bank, "ABCDEFGHIJKL", tools::PackData(std::vector<uint8_t>{1}).bytes, 1);
   bank[5] = 13;
-  WriteRawBank(bank);
   const std::string as_read = "ABCDEFGHIJKL" + std::string(1, static_cast<char>(bank[18]));
+  // The walk goes on past it.
+  tools::AppendEntry(bank, "NEXT.BIN", tools::PackData(std::vector<uint8_t>{4, 5}).bytes, 2);
+  WriteRawBank(bank);
   ExpectAbort(as_read, "File not found in bank: " + as_read);
+  ExpectFound("next.bin", {4, 5});
 }
 
 TEST_F(BankTest, HeaderCutShortAtTheEndIsNotFound) {
@@ -160,6 +167,7 @@ TEST_F(BankTest, HeaderCutShortAtTheEndIsNotFound) {
   bank.insert(bank.end(), {0, 0, 0});
   WriteRawBank(bank);
   ExpectAbort("b.bin", "File not found in bank: B.BIN");
+  ExpectFound("a.bin", {1});
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ struct InputCase {
   const char* script;
   uint8_t credits;
   int code;
-  long long latest_end;  // ms
+  // When the run ends, in ms of machine time: a run that ends before its
+  // input could have reached it ended for another reason.
+  long long earliest_end, latest_end;
 };
 
 // Test listings show the case by its name, not as raw bytes.
@@ -107,6 +109,7 @@ TEST_P(ContinueInputTest, EndsAsTheInputSays) {
   test::WriteGameFolder(dir.path(), game);
   const Outcome run = RunIn(dir, {}, c.script);
   EXPECT_EQ(run.code, c.code) << run.err;
+  EXPECT_GE(run.millis, c.earliest_end);
   EXPECT_LT(run.millis, c.latest_end);
   Bytes cfg = test::ConfigBytes(game);
   if (c.code == 10) {
@@ -123,18 +126,19 @@ TEST_P(ContinueInputTest, EndsAsTheInputSays) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ContinueInputTest,
     ::testing::Values(
-        InputCase{"Enter", "5 key down 1c\n", 3, 10, 7500},
-        InputCase{"Space", "5 key down 39\n", 3, 10, 7500},
-        InputCase{"Escape", "5 key down 01\n", 3, 10, 7500},
-        InputCase{"Fire1Key", "5 key down 1d\n", 3, 10, 7500},
-        InputCase{"Fire2Key", "5 key down 38\n", 1, 10, 7500},
-        // Held from the start: the first pause of the first step ends it.
-        InputCase{"StickButtonHeldFromStart", "0 joy 50 50 1\n", 255, 10, 2500},
-        InputCase{"OtherKey", "5 key down 1e\n7 key up 1e\n", 3, 100, 23000},
-        InputCase{"DuringLastDigit", "19.5 key down 1c\n", 3, 100, 23000},
+        InputCase{"Enter", "5 key down 1c\n", 3, 10, 5000, 7500},
+        InputCase{"Space", "5 key down 39\n", 3, 10, 5000, 7500},
+        InputCase{"Escape", "5 key down 01\n", 3, 10, 5000, 7500},
+        InputCase{"Fire1Key", "5 key down 1d\n", 3, 10, 5000, 7500},
+        InputCase{"Fire2Key", "5 key down 38\n", 1, 10, 5000, 7500},
+        // Held from the start: the first pause of the first step ends it,
+        // once the picture is up.
+        InputCase{"StickButtonHeldFromStart", "0 joy 50 50 1\n", 255, 10, 1000, 2500},
+        InputCase{"OtherKey", "5 key down 1e\n7 key up 1e\n", 3, 100, 20000, 23000},
+        InputCase{"DuringLastDigit", "19.5 key down 1c\n", 3, 100, 20000, 23000},
         // Nothing to pay with: refused, the countdown runs out.
-        InputCase{"NoCreditsLeft", "1 key down 1c\n", 0, 100, 23000},
-        InputCase{"WindowClosed", "5 close\n", 3, 255, 5100}),
+        InputCase{"NoCreditsLeft", "1 key down 1c\n", 0, 100, 20000, 23000},
+        InputCase{"WindowClosed", "5 close\n", 3, 255, 5000, 5100}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST(ContinueRunTest, ContinueWithoutScoreFileMakesOneOfZeros) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -191,15 +192,17 @@ TEST(ReplayRunTest, TimeLimitEndsTheRunWith124) {
   EXPECT_TRUE(std::filesystem::exists(dir / "screen.txt"));
 }
 
-// Same folder, same arguments: the same frames, byte for byte, named by
-// their time, each one different from the one before.
+// Same folder, same arguments, same input: the same frames, byte for
+// byte, named by their time, each one different from the one before,
+// through a whole continue (the picture, the first digits, the fade).
 TEST(ReplayRunTest, FramesRepeatExactly) {
   std::vector<std::vector<std::pair<std::string, test::Bytes>>> runs;
   for (int run = 0; run < 2; ++run) {
     test::TempDir dir;
-    test::WriteBytes(dir / "ZUNKO.CFG", test::Bytes(53, 0));
-    const auto result = RunReplay(dir.path(), {"--frames", (dir / "frames").string(), "--", "-RUN"});
-    ASSERT_EQ(result.exit_code, 255) << result.err;
+    test::WriteGameFolder(dir.path());
+    const auto result =
+        RunReplay(dir.path(), {"--frames", (dir / "frames").string(), "--", "-RUN"}, "2.5 key down 1c\n");
+    ASSERT_EQ(result.exit_code, 10) << result.err;
     std::vector<std::pair<std::string, test::Bytes>> frames;
     for (const auto& entry : std::filesystem::directory_iterator(dir / "frames"))
       frames.emplace_back(entry.path().filename().string(), test::ReadBytes(entry.path()));
@@ -211,6 +214,8 @@ TEST(ReplayRunTest, FramesRepeatExactly) {
         EXPECT_NE(frames[i].second, frames[i - 1].second) << frames[i].first;
       }
     }
+    // The fade after the key is in them.
+    EXPECT_GT(std::stoi(frames.back().first), 2500) << frames.back().first;
     runs.push_back(std::move(frames));
   }
   EXPECT_EQ(runs[0], runs[1]);

@@ -218,16 +218,20 @@ TEST_F(ModuleTest, DisposeGivesBackEveryBlock) {
   EXPECT_EQ(ModuleLoaded, 1);  // never cleared
 }
 
-// Entries no tune can come of end with the abort line naming the entry.
+// Entries no tune can come of end with the abort line naming the entry;
+// those at the edge of the limits load.
 TEST_F(ModuleTest, UnplayableEntriesAbort) {
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&, const Module&)> damage;
+    bool loads;
   };
   const Case cases[] = {
-      {"song length 0", [](auto& b, const Module& m) { b[tools::LayoutOffsets(m).song_length] = 0; }},
-      {"song length 129", [](auto& b, const Module& m) { b[tools::LayoutOffsets(m).song_length] = 129; }},
-      {"pattern 63 (64 patterns)", [](auto& b, const Module& m) { b[tools::LayoutOffsets(m).order] = 63; }},
+      {"song length 0", [](auto& b, const Module& m) { b[tools::LayoutOffsets(m).song_length] = 0; }, false},
+      {"song length 1", [](auto& b, const Module& m) { b[tools::LayoutOffsets(m).song_length] = 1; }, true},
+      {"song length 128", [](auto& b, const Module& m) { b[tools::LayoutOffsets(m).song_length] = 128; }, true},
+      {"song length 129", [](auto& b, const Module& m) { b[tools::LayoutOffsets(m).song_length] = 129; }, false},
+      {"pattern 63 (64 patterns)", [](auto& b, const Module& m) { b[tools::LayoutOffsets(m).order] = 63; }, false},
   };
   for (const Case& c : cases) {
     NewMachine();
@@ -236,7 +240,7 @@ TEST_F(ModuleTest, UnplayableEntriesAbort) {
     c.damage(bytes, m);
     WriteTune(bytes);
     SCOPED_TRACE(c.what);
-    Run(test::Aborts(255, "Damaged entry in bank: CONTINUE.4MD"), [] {
+    Run(c.loads ? test::Returns() : test::Aborts(255, "Damaged entry in bank: CONTINUE.4MD"), [] {
       ConfigRecord.SoundDevice = 2;
       LoadTune();
     });

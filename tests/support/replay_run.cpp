@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "tests/support/files.h"
+#include "tests/support/replay_parity.h"
 #include "tests/support/temp_dir.h"
 
 namespace test {
@@ -37,6 +38,7 @@ ReplayResult RunReplay(const std::filesystem::path& directory, const std::vector
     argv.push_back((own / "input.script").string());
   }
   argv.insert(argv.end(), args.begin(), args.end());
+  if (const auto wasm = ParityRunner()) return RunBothAndCompare(ReplayBinary(), *wasm, directory, argv);
   return RunBinary(ReplayBinary(), directory, argv);
 }
 

@@ -31,7 +31,8 @@ std::filesystem::path ContBinary();
 // Runs cont-replay in `directory` with `args` (its options, then "--" and
 // the program's arguments as the caller writes them). A non-empty `script`
 // is written to a file of its own outside `directory` and passed first as
-// --script.
+// --script. With CONT_REPLAY_WASM set, the web build's runner runs too and
+// must do the same to the byte (tests/support/replay_parity.h).
 ReplayResult RunReplay(const std::filesystem::path& directory, const std::vector<std::string>& args,
                        const std::string& script = "");
 
