@@ -1,24 +1,14 @@
 // The program's entry: every layer's start step in order, then the
 // countdown that offers the player a continue, and the exit code that
 // tells the launching game what happened.
-#include "app/continue_screen.h"
+#include "app/app.h"
+#include "app/app_internal.h"
 
-#include "services/config.h"
-#include "services/fatal.h"
+#include "services/services.h"
 #include "bank/bank.h"
-#include "gfx/frames.h"
-#include "gfx/icons.h"
-#include "gfx/mouse.h"
-#include "gfx/palette.h"
-#include "gfx/pcx.h"
-#include "gfx/video.h"
-#include "input/controls.h"
-#include "input/joystick.h"
-#include "input/timer.h"
-#include "music/module.h"
-#include "music/player_state.h"
-#include "music/sequencer.h"
-#include "music/sound_blaster.h"
+#include "gfx/gfx.h"
+#include "input/input.h"
+#include "music/music.h"
 #include "pc/pc.h"
 
 uint16_t CountdownStep;
@@ -26,7 +16,7 @@ uint32_t WaitCount;
 pc::FarPtr StripBuffer;
 uint16_t ModuleHandle;
 
-void ResetAppGlobals() {
+void ResetContinueScreenGlobals() {
   CountdownStep = 0;
   WaitCount = 0;
   StripBuffer = {};

@@ -1,5 +1,5 @@
-// The resource bank: find an entry by name, unpack it into the staging file,
-// read it as a stream.
+// The resource bank, as the other layers use it: find an entry by name,
+// unpack it into the staging file, read it as a stream.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "pc/types.h"
 
-void InitBankNames();
+void InitBankNames();  // the layer's start-up step
 void BankOpen(const std::string& Name);
 uint16_t BankRead(pc::FarPtr Buf, uint16_t Count);  // bytes actually read
 void BankSeek(int32_t Pos);
@@ -16,18 +16,12 @@ void BankClose();
 
 extern int32_t EntrySize;
 extern bool EndOfEntry;
-extern std::string ProgramName;
-extern std::string BankFileName;
-
-// Every global of this layer back at zero, as at program start (see
-// ResetServicesGlobals).
-void ResetBankGlobals();
 
 // Ends the program for an entry whose data no loader can use without
 // reading or writing outside its own blocks: the stream is closed and the
 // abort line names the entry, as for a missing one.
 [[noreturn]] void BankEntryDamaged(const std::string& Name);
 
-// ProgramName + ".$$$": every entry is unpacked into this one file in the
-// current directory.
-std::string StagingFileName();
+// Every global of this layer back at zero, as at program start (see
+// ResetServicesGlobals).
+void ResetBankGlobals();

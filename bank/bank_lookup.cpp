@@ -3,35 +3,12 @@
 // that does not match.
 #include <cstring>
 
-#include "services/fatal.h"
+#include "services/services.h"
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
+#include "bank/bank_internal.h"
 #include "pc/pc.h"
 
-std::string ProgramName;
-std::string BankFileName;
-
-uint8_t EntryHeader[kEntryHeaderSize];
-int32_t PackedSize;
-int32_t UnpackedSize;
-
-void ResetBankGlobals() {
-  ProgramName.clear();
-  BankFileName.clear();
-  std::memset(EntryHeader, 0, sizeof EntryHeader);
-  PackedSize = 0;
-  UnpackedSize = 0;
-  ResetBankStreamGlobals();
-  ResetStagingGlobals();
-}
-
 namespace {
-
-int32_t HeaderLong(uint16_t at) {
-  const uint32_t v = uint32_t{EntryHeader[at]} | uint32_t{EntryHeader[at + 1]} << 8 |
-                     uint32_t{EntryHeader[at + 2]} << 16 | uint32_t{EntryHeader[at + 3]} << 24;
-  return static_cast<int32_t>(v);
-}
 
 std::string UpperCase(const std::string& s) {
   std::string upper = s;
@@ -44,9 +21,9 @@ std::string UpperCase(const std::string& s) {
 // A name length beyond the 12-byte field matches nothing: comparing it
 // would run into the size fields.
 bool HeaderNameIs(const std::string& name) {
-  const uint8_t length = EntryHeader[kNameLengthAt];
-  return length <= kEntryNameSize && length == name.size() &&
-         std::memcmp(EntryHeader + kNameAt, name.data(), length) == 0;
+  const uint8_t length = EntryHeader[format::kEntryNameLengthAt];
+  return length <= format::kEntryNameSize && length == name.size() &&
+         std::memcmp(EntryHeader + format::kEntryNameAt, name.data(), length) == 0;
 }
 
 // Reads the next header through the search's local buffer (DOS moves file
@@ -54,27 +31,14 @@ bool HeaderNameIs(const std::string& name) {
 // file leaves the rest of the previous header in place, as it always did.
 uint16_t ReadEntryHeader(pc::FarPtr transfer) {
   uint16_t done = 0;
-  if (pc::DosRead(BankStreamHandle, transfer, kEntryHeaderSize, done) != 0) done = 0;
+  if (pc::DosRead(BankStreamHandle, transfer, format::kEntryHeaderSize, done) != 0) done = 0;
   pc::CopyFromArena(transfer, EntryHeader, done);
-  PackedSize = HeaderLong(kPackedSizeAt);
-  UnpackedSize = HeaderLong(kUnpackedSizeAt);
+  PackedSize = format::EntryLong(EntryHeader, format::kEntryPackedSizeAt);
+  UnpackedSize = format::EntryLong(EntryHeader, format::kEntryUnpackedSizeAt);
   return done;
 }
 
 }  // namespace
-
-void InitBankNames() {
-  // The name part of the program path: after the directory (DOS or host
-  // separators), before the extension, at most 8 characters.
-  const std::string path = pc::ParamStr(0);
-  const std::size_t slash = path.find_last_of("\\/:");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos) name.resize(dot);
-  if (name.size() > 8) name.resize(8);
-  ProgramName = name;
-  BankFileName = "zunko.-0";
-}
 
 void BankOpen(const std::string& Name) {
   const std::string upper = UpperCase(Name);
@@ -92,7 +56,7 @@ void BankOpen(const std::string& Name) {
 
   // A local of the search, not a heap block: the search takes no heap
   // memory before it finds its entry.
-  const pc::LocalBuffer transfer(kEntryHeaderSize);
+  const pc::LocalBuffer transfer(format::kEntryHeaderSize);
   while (pos < size) {
     const uint32_t header_at = pos;
     const uint16_t done = ReadEntryHeader(transfer.ptr());

@@ -1,7 +1,15 @@
-// Reading the open entry: the staging file, from its first byte.
+// Reading the open entry: the staging file, from its first byte. The file
+// variable and the header last read live here, where the lookup and the
+// staging both find them.
+#include <cstring>
+
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
+#include "bank/bank_internal.h"
 #include "pc/pc.h"
+
+uint8_t EntryHeader[format::kEntryHeaderSize];
+int32_t PackedSize;
+int32_t UnpackedSize;
 
 int32_t EntrySize;
 bool EndOfEntry;
@@ -12,6 +20,9 @@ uint32_t BankStreamSize;
 bool Staged;
 
 void ResetBankStreamGlobals() {
+  std::memset(EntryHeader, 0, sizeof EntryHeader);
+  PackedSize = 0;
+  UnpackedSize = 0;
   EntrySize = 0;
   EndOfEntry = false;
   BankStreamHandle = 0;

@@ -4,12 +4,16 @@
 #include <algorithm>
 
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
-#include "bank/pklib.h"
+#include "bank/bank_internal.h"
+#include "formats/pklib.h"
 #include "pc/pc.h"
 
 namespace {
 
+// The block the original took for the decoder, size and all: a heap that
+// cannot supply it ends with run-time error 203 at this step, and the
+// blocks taken after a staging land where they did, only if it is exactly
+// this big. The library needs far less (its state is in DecoderState).
 constexpr uint16_t kDecoderWorkAreaSize = 35256;
 
 // The heap block is taken and given back around every staging, so the
@@ -66,8 +70,6 @@ void ResetStagingGlobals() {
   PackedRead = 0;
   StagingCreated = false;
 }
-
-std::string StagingFileName() { return ProgramName + ".$$$"; }
 
 bool StageEntry() {
   DecoderWorkArea = pc::GetMem(kDecoderWorkAreaSize);

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
-#include "bank/pklib.h"
+#include "bank/bank_internal.h"
+#include "formats/pklib.h"
 #include "bench/benchmarks.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "tools/lib/bank_file.h"
+#include "tools/lib/whole_file.h"
 
 namespace bench {
 

@@ -108,17 +108,24 @@ std::vector<Figure> RunTable::Figures() const {
     if (start && wasm && wasm_start) {
       // Speeds as native time over wasm time: the whole process, node's
       // own start included, and the countdown alone, each run's start
-      // taken off.
+      // taken off. Natively the start is steady to a fraction of a
+      // millisecond; node's is not, so wasm's countdown is timed inside it.
       const double native_run = run->seconds - start->seconds;
-      const double wasm_run = wasm->seconds - wasm_start->seconds;
       figures.push_back(Plain("program: cont-replay start, no -RUN", start->seconds * 1e3, "ms"));
       figures.push_back(Plain("program: cont-replay-wasm -- -RUN, wall time", wasm->seconds * 1e3, "ms"));
       figures.push_back(Plain("program: cont-replay-wasm start, no -RUN", wasm_start->seconds * 1e3, "ms"));
       figures.push_back(Plain("program: wasm / native speed, whole process", run->seconds / wasm->seconds, "x"));
-      figures.push_back(
-          AtLeast("program: wasm / native speed, countdown alone", native_run / wasm_run, "x", kWasmOfNativeGoal));
-      // The same by CPU time, every thread of the process (node's compiler
-      // and collector threads too), which a busy machine sways far less.
+      // The wasm core's own figure: the time inside node from the wasm's
+      // instantiation to the exit, without node's start and the compilation.
+      const double wasm_core = Counter(wasm->counters, "core_s") - Counter(wasm_start->counters, "core_s");
+      if (wasm_core > 0) {
+        figures.push_back(Plain("program: cont-replay countdown alone", native_run * 1e3, "ms"));
+        figures.push_back(Plain("program: cont-replay-wasm countdown alone, inside node", wasm_core * 1e3, "ms"));
+        figures.push_back(
+            AtLeast("program: wasm / native speed, countdown alone", native_run / wasm_core, "x", kWasmOfNativeGoal));
+      }
+      // By CPU time, every thread of the process: node's compiler and
+      // collector threads too.
       const double native_cpu = Counter(run->counters, "cpu_s") - Counter(start->counters, "cpu_s");
       const double wasm_cpu = Counter(wasm->counters, "cpu_s") - Counter(wasm_start->counters, "cpu_s");
       if (native_cpu > 0 && wasm_cpu > 0) {

@@ -3,14 +3,12 @@
 // is then called as the sound interrupt calls it, one block at a time.
 #include <benchmark/benchmark.h>
 
-#include "services/config.h"
+#include "services/services.h"
+#include "services/services_internal.h"
 #include "bank/bank.h"
 #include "bench/benchmarks.h"
-#include "music/mixer.h"
-#include "music/module.h"
-#include "music/player_state.h"
-#include "music/sequencer.h"
-#include "music/sound_blaster.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
+#include "bank/bank_internal.h"
 #include "fuzz/fuzz_bank.h"
 #include "pc/machine.h"
 #include "pc/pc.h"

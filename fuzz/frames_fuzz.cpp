@@ -1,8 +1,8 @@
 // The frame-set loader on arbitrary entry bytes, then every code drawn at
 // positions around and across the screen edges on both pages.
 #include "fuzz/fuzz_bank.h"
-#include "gfx/frames.h"
-#include "gfx/video.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 #include "pc/pc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "bank/bank.h"
-#include "bank/pklib.h"
-#include "gfx/video.h"
-#include "music/player_state.h"
+#include "formats/pklib.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 #include "pc/machine.h"
-#include "services/config.h"
+#include "services/services.h"
+#include "services/services_internal.h"
 
 namespace fuzz {
 

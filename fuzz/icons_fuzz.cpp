@@ -1,8 +1,8 @@
 // The icon-set loader on arbitrary entry bytes, then every slot drawn at
 // positions around and across the screen edges.
 #include "fuzz/fuzz_bank.h"
-#include "gfx/icons.h"
-#include "gfx/video.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 #include "pc/pc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

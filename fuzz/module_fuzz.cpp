@@ -4,14 +4,13 @@
 // into a bank entry, loaded, and played for two seconds (100 blocks, one
 // sequencer tick each: rows enough to reach every effect, and with the
 // speed effects whole patterns and the end of the order list).
-#include "services/config.h"
+#include "services/services.h"
+#include "services/services_internal.h"
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
+#include "bank/bank_internal.h"
 #include "fuzz/fuzz_bank.h"
-#include "music/mixer.h"
-#include "music/module.h"
-#include "music/player_state.h"
-#include "music/sequencer.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 #include "pc/pc.h"
 
 namespace {

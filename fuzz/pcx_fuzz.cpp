@@ -3,9 +3,8 @@
 // first four bytes are the entry size its header claims (the loader seeks
 // the palette from it), little-endian; the rest is the entry.
 #include "fuzz/fuzz_bank.h"
-#include "gfx/palette.h"
-#include "gfx/pcx.h"
-#include "gfx/video.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 #include "pc/pc.h"
 #include "pc/vga.h"
 

@@ -1,27 +1,17 @@
 // Frame sets: one ImageRecord per character code, each in a segment block
 // of its own; text is drawn frame after frame on one line.
-#include "gfx/frames.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 
 #include <cstring>
 
-#include "services/config.h"
-#include "services/segment_block.h"
+#include "services/services.h"
 #include "bank/bank.h"
-#include "gfx/icons.h"
-#include "gfx/image_record.h"
-#include "gfx/video.h"
 #include "pc/pc.h"
 
-uint16_t FrameSegments[256];
+uint16_t FrameSegments[format::kFrameSlots];
 
 void ResetFrameGlobals() { std::memset(FrameSegments, 0, sizeof FrameSegments); }
-
-static constexpr int kFrameSlots = 256;
-// Size is a 16-bit count: a record beyond it is damaged. One that fits but
-// is more than a segment block can hold (65,520 to 65,535 bytes) is left
-// to TryAllocSegmentBlock, which refuses it like any request the heap
-// cannot meet.
-static constexpr uint32_t kMaxFrameRecord = 0xFFFF;
 
 [[noreturn]] static void FrameMemoryError() {
   pc::Registers r;
@@ -36,10 +26,14 @@ void LoadFrameSet(const std::string& Name) {
   BankOpen(Name);
   int i = 0;
   // Frames past code 255 have no slot and are not loaded.
-  while (!EndOfEntry && i < kFrameSlots) {
+  while (!EndOfEntry && i < format::kFrameSlots) {
     uint16_t width, height;
     if (!PeekImageHeader(width, height)) break;
-    const uint16_t size = ImageRecordSize(width, height, kMaxFrameRecord, Name);
+    // A record past the 16-bit count is damaged. One that fits but is more
+    // than a segment block can hold (65,520 to 65,535 bytes) is left to
+    // TryAllocSegmentBlock, which refuses it like any request the heap
+    // cannot meet.
+    const uint16_t size = ImageRecordSize(width, height, format::kMaxImageRecord, Name);
     uint16_t seg;
     if (!TryAllocSegmentBlock(seg, size)) FrameMemoryError();
     FrameSegments[i] = seg;

@@ -1,20 +1,17 @@
 // Icon sets, one heap block per image, and the clipped transparent blit
 // that frame sets share.
-#include "gfx/icons.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "bank/bank.h"
-#include "gfx/image_record.h"
-#include "gfx/video.h"
 #include "pc/pc.h"
 
 pc::FarPtr IconTable[kIconSlots];
 
 void ResetIconGlobals() { std::fill(std::begin(IconTable), std::end(IconTable), pc::FarPtr{}); }
-
-static constexpr uint32_t kMaxIconRecord = 65535;
 
 [[noreturn]] static void IconMemoryError(const std::string& Name) {
   pc::Registers r;
@@ -37,7 +34,7 @@ void LoadIconSet(const std::string& Name) {
   while (!EndOfEntry && i < kIconSlots) {
     uint16_t width, height;
     if (!PeekImageHeader(width, height)) break;
-    const uint16_t size = ImageRecordSize(width, height, kMaxIconRecord, Name);
+    const uint16_t size = ImageRecordSize(width, height, format::kMaxImageRecord, Name);
     if (size > pc::MaxAvail()) IconMemoryError(Name);
     IconTable[i] = pc::GetMem(size);
     ReadImageRecord(IconTable[i], size);
@@ -49,7 +46,7 @@ void LoadIconSet(const std::string& Name) {
 void DrawImage(pc::FarPtr Image, uint8_t* Screen, int16_t X, int16_t Y) {
   if (Image == pc::FarPtr{}) return;  // an empty slot draws nothing
   const uint16_t w = pc::PeekW(Image.seg, Image.ofs);
-  const uint16_t h = pc::PeekW(Image.seg, static_cast<uint16_t>(Image.ofs + 2));
+  const uint16_t h = pc::PeekW(Image.seg, static_cast<uint16_t>(Image.ofs + format::kImageHeightAt));
   // An image without pixels has nothing to draw. Tested here because at
   // -32768 its right or bottom edge would wrap round to 32767 and the rows
   // below would read past the image.
@@ -65,7 +62,7 @@ void DrawImage(pc::FarPtr Image, uint8_t* Screen, int16_t X, int16_t Y) {
   // read beyond the image.
   if (draw_w <= 0 || draw_h <= 0) return;
 
-  uint32_t source = Image.Linear() + kImageHeaderSize + static_cast<uint32_t>(skip_y) * w +
+  uint32_t source = Image.Linear() + format::kImageHeaderSize + static_cast<uint32_t>(skip_y) * w +
                     static_cast<uint32_t>(skip_x);
   uint32_t dest = static_cast<uint32_t>((Y + skip_y) * kScreenWidth + X + skip_x);
   uint8_t row[kScreenWidth];

@@ -1,8 +1,9 @@
-#include "gfx/image_record.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 
 #include <algorithm>
 
-#include "services/fatal.h"
+#include "services/services.h"
 #include "bank/bank.h"
 #include "pc/pc.h"
 
@@ -13,19 +14,19 @@ pc::FarPtr NormalizedPtr(uint32_t Linear) {
 bool PeekImageHeader(uint16_t& Width, uint16_t& Height) {
   // Width and Height are locals of the loader, not a heap block: the heap
   // holds only the images.
-  const pc::LocalBuffer header_buffer(kImageHeaderSize);
+  const pc::LocalBuffer header_buffer(format::kImageHeaderSize);
   const pc::FarPtr header = header_buffer.ptr();
-  const uint16_t got = BankRead(header, kImageHeaderSize);
+  const uint16_t got = BankRead(header, format::kImageHeaderSize);
   Width = pc::PeekW(header.seg, header.ofs);
-  Height = pc::PeekW(header.seg, static_cast<uint16_t>(header.ofs + 2));
-  if (got < kImageHeaderSize) return false;
-  BankSkip(-static_cast<int16_t>(kImageHeaderSize));
+  Height = pc::PeekW(header.seg, static_cast<uint16_t>(header.ofs + format::kImageHeightAt));
+  if (got < format::kImageHeaderSize) return false;
+  BankSkip(-static_cast<int16_t>(format::kImageHeaderSize));
   return true;
 }
 
 uint16_t ImageRecordSize(uint16_t Width, uint16_t Height, uint32_t Limit,
                          const std::string& Name) {
-  const uint32_t size = uint32_t{Width} * Height + kImageHeaderSize;
+  const uint32_t size = uint32_t{Width} * Height + format::kImageHeaderSize;
   if (size > Limit) BankEntryDamaged(Name);
   return static_cast<uint16_t>(size);
 }

@@ -1,6 +1,7 @@
 // The mouse driver's reset, its event handler and the pointer's range,
 // speed and starting place for the 320 x 200 screen.
-#include "gfx/mouse.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 
 #include "pc/pc.h"
 

@@ -1,9 +1,10 @@
 // The palette in three copies, its upload at the start of a retrace, grey
 // mode through the BIOS, and the closing fade that takes the music down.
-#include "gfx/palette.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 
-#include "services/config.h"
-#include "music/player_state.h"
+#include "services/services.h"
+#include "music/music.h"
 #include "pc/pc.h"
 
 Palette PicturePalette;

@@ -1,25 +1,21 @@
 // PCX background pictures: palette first, then the run-length rows decoded
 // straight into page 0.
-#include "gfx/pcx.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "bank/bank.h"
-#include "gfx/palette.h"
-#include "gfx/video.h"
+#include "formats/pcx.h"
 #include "pc/pc.h"
 
 static constexpr uint16_t kPcxBufferSize = 2048;
-static constexpr uint16_t kPaletteBytes = 768;
-static constexpr int32_t kPcxWidthField = 12;
-static constexpr int32_t kPcxPixelData = 128;
-static constexpr uint8_t kRunMark = 0xC0;
 
 // The read buffer of one LoadPcx call. BankRead fills arena memory, so the
-// buffer is a heap block; it is taken after BankOpen has given the decoder's
-// work area back and freed again before LoadPcx returns, which leaves the
-// heap exactly as it found it.
+// buffer's arena side is a local of the load on the program's stack (Block),
+// and the bytes are copied into Bytes to be decoded; the heap is not
+// touched.
 struct PcxReader {
   pc::FarPtr Block;
   uint8_t Bytes[kPcxBufferSize];
@@ -72,20 +68,22 @@ void LoadPcx(const std::string& Name) {
   reader.Block = block.ptr();
 
   // 32-bit arithmetic that wraps, whatever size the entry's header claims.
-  BankSeek(static_cast<int32_t>(static_cast<uint32_t>(EntrySize) - kPaletteBytes));
-  PcxReadDirect(reader, kPaletteBytes);
-  for (int i = 0; i < kPaletteBytes; ++i) {
+  BankSeek(static_cast<int32_t>(static_cast<uint32_t>(EntrySize) - format::kPcxPaletteBytes));
+  PcxReadDirect(reader, format::kPcxPaletteBytes);
+  for (int i = 0; i < format::kPcxPaletteBytes; ++i) {
     PicturePalette[i] = static_cast<uint8_t>(reader.Bytes[i] >> 2);
   }
   WorkPalette = PicturePalette;
   FadePalette = PicturePalette;
   ApplyPalette();
 
-  BankSeek(kPcxWidthField);
+  // The size from the resolution fields, as the original took it (see
+  // formats/pcx.h); the window is never read.
+  BankSeek(format::kPcxWidthAt);
   PcxReadDirect(reader, 4);
   const uint16_t width = PcxReadWord(reader, 0);
-  const uint16_t height = PcxReadWord(reader, 2);
-  BankSeek(kPcxPixelData);
+  const uint16_t height = PcxReadWord(reader, format::kPcxHeightAt - format::kPcxWidthAt);
+  BankSeek(format::kPcxHeaderSize);
   reader.Used = 0;
   reader.Filled = 0;
 
@@ -96,8 +94,8 @@ void LoadPcx(const std::string& Name) {
       uint8_t b;
       if (!(more = PcxNextByte(reader, b))) break;
       const uint16_t offset = static_cast<uint16_t>(y * 320 + x);
-      if ((b & kRunMark) == kRunMark) {
-        const uint8_t n = b & 0x3F;
+      if ((b & format::kPcxRunMark) == format::kPcxRunMark) {
+        const uint8_t n = b & format::kPcxRunCount;
         uint8_t v;
         if (!(more = PcxNextByte(reader, v))) break;
         PcxFill(offset, n, v);

@@ -1,40 +1,19 @@
-// Mode 13h, the launch guard, the bank and page hooks, and the layer's
-// start-up and exit steps.
-#include "gfx/video.h"
-
+// Mode 13h, the launch guard, and the layer's start-up and exit steps.
 #include <cstring>
 
-#include "services/config.h"
-#include "gfx/frames.h"
-#include "gfx/icons.h"
-#include "gfx/mouse.h"
-#include "gfx/palette.h"
+#include "services/services.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 #include "pc/pc.h"
 
-void (*SelectVideoBank)(uint8_t Bank) = nullptr;
-void (*ShowVideoPage)(uint8_t Page) = nullptr;
 pc::FarPtr HeapMark;
 
 static pc::Proc VideoExitSave = nullptr;
 
-void ResetGfxGlobals() {
-  SelectVideoBank = nullptr;
-  ShowVideoPage = nullptr;
+void ResetVideoGlobals() {
   HeapMark = {};
   VideoExitSave = nullptr;
-  ResetFrameGlobals();
-  ResetIconGlobals();
-  ResetMouseGlobals();
-  ResetPaletteGlobals();
 }
-
-static constexpr uint16_t kSegmentSelectPort = 0x3CD;
-static constexpr uint16_t kSequencerPort = 0x3C4;
-static constexpr uint8_t kSequencerBankIndex = 0x0E;
-static constexpr uint16_t kCrtcPort = 0x3D4;
-static constexpr uint8_t kCrtcStartHigh = 0x0C;
-static constexpr uint8_t kCrtcStartLow = 0x0D;
-static constexpr uint16_t kPageStart = 0x4000;  // 64 KiB in the CRTC's 4-byte units
 
 bool ParamPresent(const std::string& Text) {
   for (uint16_t i = 1; i <= pc::ParamCount(); ++i) {
@@ -50,22 +29,6 @@ bool ParamPresent(const std::string& Text) {
 void FillBytes(uint8_t* Dest, uint16_t Count, uint8_t Value) {
   std::memset(Dest, Value, Count);
 }
-
-void PortBankSelect(uint8_t Bank) { pc::OutPort(kSegmentSelectPort, Bank); }
-
-void SequencerBankSelect(uint8_t Bank) {
-  // The card's bank bit 1 is inverted on writes.
-  pc::OutPortW(kSequencerPort,
-               pc::Registers::Word(static_cast<uint8_t>(Bank ^ 2), kSequencerBankIndex));
-}
-
-void CrtcPageShow(uint8_t Page) {
-  const uint16_t start = static_cast<uint16_t>(Page * kPageStart);
-  pc::OutPortW(kCrtcPort, pc::Registers::Word(pc::Registers::Hi(start), kCrtcStartHigh));
-  pc::OutPortW(kCrtcPort, pc::Registers::Word(pc::Registers::Lo(start), kCrtcStartLow));
-}
-
-void NoBankSwitch(uint8_t Bank) { (void)Bank; }
 
 void StartVideo() {
   if (!ParamPresent("-RUN")) pc::Halt(255);

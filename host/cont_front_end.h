@@ -1,15 +1,9 @@
-// The front end of cont: paces the machine to the wall clock, shows its
-// frames in the window, plays its card through the audio device and hands
-// the keyboard, the first gamepad, the mouse, the window's close button
-// and the end signals to the machine, through the tap hold-back
-// (tap_hold.h) and into the recording when there is one. Runs without a
+// The front end of cont: runs the machine at the pace of the wall clock
+// (cont_pacing.h), shows its frames in the window, plays its card through
+// the audio device and hands the keyboard, the first gamepad, the mouse,
+// the window's close button and the end signals to the machine
+// (cont_input.h) and into the recording when there is one. Runs without a
 // window or sound when either is missing.
-//
-// Pacing: the machine runs up to kAhead ahead of the wall clock, then the
-// host sleeps until the wall clock has caught up, or until a changed
-// picture's moment; the sleep ends early when the display connection has
-// something to read or a signal arrives. So it wakes about fifty times a
-// second and never polls.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -18,10 +12,11 @@
 #include <cstdint>
 
 #include "host/cont_audio.h"
+#include "host/cont_input.h"
+#include "host/cont_pacing.h"
 #include "host/cont_video.h"
 #include "host/psf_font.h"
 #include "host/session_record.h"
-#include "host/tap_hold.h"
 #include "pc/front_end.h"
 #include "pc/machine.h"
 
@@ -38,7 +33,7 @@ struct ContStats {
 
 class ContFrontEnd : public pc::FrontEnd {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = Pacer::Clock;
   // `video`, `audio`, `pad` and `record` may be null: no window, no sound,
   // no pad, no recording.
   // `started` is when the process started: machine time 0, so the time
@@ -54,10 +49,6 @@ class ContFrontEnd : public pc::FrontEnd {
   bool close_requested() const { return close_requested_; }
 
  private:
-  pc::Time WallTime() const;
-  // From here on machine time follows the wall clock, `now` being this
-  // moment.
-  void StartPacing(pc::Time now);
   // Sleeps until the wall clock reaches `wall_time`, handling the
   // window's events meanwhile; returns early on a signal.
   void WaitUntil(pc::Time wall_time);
@@ -73,9 +64,6 @@ class ContFrontEnd : public pc::FrontEnd {
   void RequestClose();
   void Handle(const SDL_Event& event);
   void Key(const SDL_KeyboardEvent& key);
-  // The pad's whole state, read at the start.
-  void PadChanged();
-  void PadEvent(const SDL_Event& event);
   // The input that may reach the machine now does, and is recorded.
   void Deliver(pc::Time now);
   void Screenshot();
@@ -87,22 +75,18 @@ class ContFrontEnd : public pc::FrontEnd {
   const PsfFont& font_;
   Clock::time_point started_;
   SessionRecord* record_;
-  TapHold hold_;
-  ScriptEvent pad_state_;  // the pad as its events have told it so far
-  Clock::time_point origin_;  // the wall clock at machine time 0
-  pc::Time next_poll_ = 0;    // wall time
-  int display_fd_ = -1;       // readable when the window has events
+  ContInput input_;
+  Pacer pacer_;
+  pc::Time next_poll_ = 0;  // wall time
+  int display_fd_ = -1;     // readable when the window has events
   // Events that no descriptor announces (a pad, a display we cannot wait
   // on) are fetched at every wakeup.
   bool poll_on_wake_ = false;
   bool close_requested_ = false;
   bool drawn_since_poll_ = false;
-  bool starting_ = true;  // before the first picture: not paced
   uint64_t generation_ = 0;
   bool have_frame_ = false;
   bool frame_pending_ = false;  // a changed picture not yet shown
-  int skipped_frames_ = 0;
-  bool enter_swallowed_ = false;  // the Enter of Alt+Enter, until it is let go
   ContStats stats_;
 };
 

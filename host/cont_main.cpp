@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/continue_screen.h"
+#include "app/app.h"
 #include "host/card_placement.h"
 #include "host/cont_audio.h"
 #include "host/cont_demo.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/continue_screen.h"
+#include "app/app.h"
 #include "host/psf_font.h"
 #include "host/card_placement.h"
 #include "host/replay_front_end.h"

@@ -1,14 +1,12 @@
 // The eight control flags, rebuilt on every timer tick from the joystick and
 // the configured keys, and the copy of the key table the rest of the program
 // reads.
-#include "input/controls.h"
+#include "input/input.h"
+#include "input/input_internal.h"
 
 #include <cstring>
 
-#include "services/config.h"
-#include "input/joystick.h"
-#include "input/keyboard.h"
-#include "input/timer.h"
+#include "services/services.h"
 #include "pc/pc.h"
 
 uint8_t Controls[8];
@@ -18,13 +16,10 @@ namespace {
 pc::Proc ControlsNextExit;
 }
 
-void ResetInputGlobals() {
+void ResetControlsGlobals() {
   std::memset(Controls, 0, sizeof Controls);
   std::memset(KeySnapshot, 0, sizeof KeySnapshot);
   ControlsNextExit = nullptr;
-  ResetJoystickGlobals();
-  ResetKeyboardGlobals();
-  ResetTimerGlobals();
 }
 
 void ControlsUpdate() {

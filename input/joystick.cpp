@@ -1,6 +1,7 @@
 // Counts are numbers of port reads, so only their relation to the
 // calibration (and to the detection limit of the timer layer) means anything.
-#include "input/joystick.h"
+#include "input/input.h"
+#include "input/input_internal.h"
 
 #include <cstring>
 

@@ -1,11 +1,12 @@
 // The keyboard handler replaces the BIOS one completely while installed, so
 // the BIOS key buffer and shift states (and Ctrl-Alt-Del, Ctrl-Break) see
 // nothing until it is taken out again.
-#include "input/keyboard.h"
+#include "input/input.h"
+#include "input/input_internal.h"
 
 #include <cstring>
 
-#include "pc/memory.h"
+#include "pc/bios_data.h"
 #include "pc/pc.h"
 
 uint8_t KeyTable[256];

@@ -1,11 +1,10 @@
 // The timer interrupt raised to 54 Hz: each tick reads the joystick and
 // rebuilds the controls; every third tick still goes to the BIOS handler so
 // that the clock at 0040:006C keeps close to its usual rate.
-#include "input/timer.h"
+#include "input/input.h"
+#include "input/input_internal.h"
 
-#include "services/config.h"
-#include "input/controls.h"
-#include "input/joystick.h"
+#include "services/services.h"
 #include "pc/pc.h"
 
 uint8_t TickCount;
@@ -16,6 +15,10 @@ namespace {
 
 constexpr uint16_t kPitChannel0 = 0x40;
 constexpr uint16_t kPitControl = 0x43;
+// The figure the program computes its divisor from: the chip's clock as it
+// was commonly written down, a little below the machine's 1,193,182 Hz (see
+// pc/pit.h). For the 54 Hz the program asks for both give divisor 22,095,
+// so the rate the chip really runs at, about 54.002 Hz, is the same.
 constexpr uint32_t kPitClock = 1193180;
 // With no stick the axis bits never drop and the counts run to 15,536.
 constexpr uint16_t kJoystickLimit = 2500;

@@ -1,10 +1,9 @@
-#include "music/mixer.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 
 #include <algorithm>
 #include <array>
 
-#include "music/player_state.h"
-#include "music/sequencer.h"
 #include "pc/pc.h"
 
 namespace {

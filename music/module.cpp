@@ -1,22 +1,17 @@
-#include "music/module.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "services/config.h"
-#include "services/fatal.h"
-#include "services/segment_block.h"
+#include "services/services.h"
 #include "bank/bank.h"
 #include "pc/pc.h"
 
 uint8_t ModuleLoaded;
 
 void ResetModuleGlobals() { ModuleLoaded = 0; }
-
-const uint16_t PeriodTable[36] = {113, 120, 127, 135, 143, 151, 160, 170, 180, 190, 202, 214,
-                                  226, 240, 254, 269, 285, 302, 320, 339, 360, 381, 404, 428,
-                                  453, 480, 508, 538, 570, 604, 640, 678, 720, 762, 808, 856};
 
 namespace {
 
@@ -26,21 +21,15 @@ namespace {
 constexpr uint16_t kHeaderFieldsSize = 410;
 constexpr uint16_t kScratch = 410;
 
-constexpr uint16_t kTagOffset = 1080;
-constexpr uint16_t kInstrumentName = 22;
-constexpr uint16_t kTitleSize = 20;
-constexpr uint16_t kOrderEntries = 128;
-constexpr uint16_t kPatternParas = 64;
-constexpr uint16_t kPatternBytes = 1024;
+constexpr uint16_t kPatternParas = format::kModPatternBytes / 16;
 // The pattern block (at most 4094 paragraphs) and its 16-bit byte count
 // hold at most 63 patterns.
-constexpr uint16_t kMaxPatterns = 63;
+static_assert(format::kModMaxPatterns * kPatternParas <= 4094);
 // The longest sample one AllocSegmentBlock request (at most 4094
 // paragraphs, one of them spare) can hold: 4093 paragraphs, kept even.
-constexpr uint32_t kMaxSampleBytes = 65502;
-constexpr uint32_t kMinLoopBytes = 20;
-
-bool MusicDevice() { return ConfigRecord.SoundDevice == 2 || ConfigRecord.SoundDevice == 3; }
+constexpr uint32_t kMaxSampleBytes = format::kModMaxSampleWords * 2u;
+static_assert(kMaxSampleBytes == 65502);
+constexpr uint32_t kMinLoopBytes = format::kModMinLoopWords * 2u;
 
 uint16_t BigEndianAt(uint16_t seg, uint16_t ofs) {
   return static_cast<uint16_t>((pc::PeekB(seg, ofs) << 8) | pc::PeekB(seg, static_cast<uint16_t>(ofs + 1)));
@@ -128,26 +117,30 @@ void LoadModule(const std::string& Name, uint16_t& Handle, bool Halve) {
   Handle = AllocSegmentBlock(kModHeaderParas);
   pc::FillMem({Handle, 0}, kHeaderFieldsSize, 0);
 
-  BankSeek(kTagOffset);
-  ReadScratch(Handle, 4);
-  char tag[4];
-  pc::CopyFromArena({Handle, kScratch}, tag, 4);
-  const std::string tag_text(tag, 4);
-  const int count = (tag_text == "M.K." || tag_text == "FLT4" || tag_text == "FLT8") ? 31 : 15;
+  BankSeek(format::kModTagAt);
+  ReadScratch(Handle, format::kModTagSize);
+  char tag[format::kModTagSize];
+  pc::CopyFromArena({Handle, kScratch}, tag, format::kModTagSize);
+  const int count = format::ModInstruments(format::ModHas31Instruments({tag, format::kModTagSize}));
 
   // The stored word counts: a sample too long to keep is cut, and the
   // rest of its packed bytes is skipped so the later samples stay in step.
   uint32_t words[kModMaxInstrument + 1] = {};
-  BankSeek(kTitleSize);
+  BankSeek(format::kModTitleSize);
+  // A record is read in two halves after its name: length in words,
+  // fine-tune and volume, then the loop's start and length in words.
+  static_assert(format::kModLengthAt == format::kModNameSize &&
+                format::kModLoopStartAt == format::kModLengthAt + 4 &&
+                format::kModLoopStartAt + 4 == format::kModRecordSize);
   for (int i = 1; i <= count; ++i) {
-    BankSkip(kInstrumentName);
-    ReadScratch(Handle, 4);  // length in words, fine-tune, volume
+    BankSkip(format::kModNameSize);
+    ReadScratch(Handle, 4);
     words[i] = BigEndianAt(Handle, kScratch);
-    const uint8_t volume = pc::PeekB(Handle, kScratch + 3);
-    ReadScratch(Handle, 4);  // loop start and loop length in words
+    const uint8_t volume = pc::PeekB(Handle, kScratch + (format::kModVolumeAt - format::kModLengthAt));
+    ReadScratch(Handle, 4);
     const uint32_t length = std::min(words[i] * 2, kMaxSampleBytes);
     uint32_t loop_start = BigEndianAt(Handle, kScratch) * 2u;
-    uint32_t loop_length = BigEndianAt(Handle, kScratch + 2) * 2u;
+    uint32_t loop_length = BigEndianAt(Handle, kScratch + (format::kModLoopLengthAt - format::kModLoopStartAt)) * 2u;
     if (loop_length < kMinLoopBytes) loop_length = 0;
     // A loop past the sample's end would have the mixer play what lies
     // beyond the sample block: keep the part of it inside the sample.
@@ -164,23 +157,24 @@ void LoadModule(const std::string& Name, uint16_t& Handle, bool Halve) {
 
   BankRead({Handle, kModSongLength}, 1);
   BankSkip(1);
-  BankRead({Handle, kModOrder}, kOrderEntries);
+  BankRead({Handle, kModOrder}, format::kModOrderEntries);
   const uint8_t song_length = pc::PeekB(Handle, kModSongLength);
   // No song position, or more than the order table holds: nothing to play.
-  if (song_length == 0 || song_length > kOrderEntries) ModuleDamaged(entry);
+  if (song_length == 0 || song_length > format::kModOrderEntries) ModuleDamaged(entry);
   uint16_t patterns = 0;
   for (uint16_t k = 0; k < song_length; ++k)
     patterns = std::max<uint16_t>(patterns, pc::PeekB(Handle, static_cast<uint16_t>(kModOrder + k)));
   ++patterns;
-  if (patterns > kMaxPatterns) ModuleDamaged(entry);
+  if (patterns > format::kModMaxPatterns) ModuleDamaged(entry);
 
-  if (count == 31) BankSkip(4);
+  if (count == 31) BankSkip(format::kModTagSize);
 
   const uint16_t pattern_seg = AllocSegmentBlock(static_cast<uint16_t>(patterns * kPatternParas));
   pc::PokeW(Handle, kModPatternSeg, pattern_seg);
-  const uint16_t pattern_bytes = static_cast<uint16_t>(patterns * kPatternBytes);
+  const uint16_t pattern_bytes = static_cast<uint16_t>(patterns * format::kModPatternBytes);
   BankRead({pattern_seg, 0}, pattern_bytes);
-  for (uint32_t cell = 0; cell < pattern_bytes; cell += 4) ConvertCell({pattern_seg, static_cast<uint16_t>(cell)});
+  for (uint32_t cell = 0; cell < pattern_bytes; cell += format::kModCellSize)
+    ConvertCell({pattern_seg, static_cast<uint16_t>(cell)});
 
   for (int i = 1; i <= kModMaxInstrument; ++i) {
     const uint16_t length = pc::PeekW(Handle, InstrumentField(kModSampleLength, i));

@@ -1,12 +1,10 @@
-#include "music/player_state.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "music/module.h"
-#include "music/sequencer.h"
-#include "music/sound_blaster.h"
 
 uint8_t MasterVolume;
 MusicChannel MusicChannels[kChannelCount];
@@ -22,7 +20,7 @@ pc::FarPtr RingBuffer;
 uint16_t RingEnd;
 uint16_t WritePos;
 
-void ResetMusicGlobals() {
+void ResetPlayerStateGlobals() {
   MasterVolume = 0;
   std::fill(std::begin(MusicChannels), std::end(MusicChannels), MusicChannel{});
   SequencerPaused = false;
@@ -32,9 +30,6 @@ void ResetMusicGlobals() {
   RingBuffer = {};
   RingEnd = 0;
   WritePos = 0;
-  ResetModuleGlobals();
-  ResetSequencerGlobals();
-  ResetSoundBlasterGlobals();
 }
 
 void BuildPitchTables(uint16_t Rate) {

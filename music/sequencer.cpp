@@ -1,10 +1,9 @@
-#include "music/sequencer.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 
 #include <algorithm>
 
-#include "services/config.h"
-#include "music/module.h"
-#include "music/player_state.h"
+#include "services/services.h"
 #include "pc/pc.h"
 
 uint16_t SongModule;
@@ -22,8 +21,6 @@ void ResetSequencerGlobals() {
 }
 
 namespace {
-
-bool MusicDevice() { return ConfigRecord.SoundDevice == 2 || ConfigRecord.SoundDevice == 3; }
 
 uint16_t PeriodOfNote(int8_t note) { return PeriodTable[23 - note]; }
 
@@ -56,36 +53,36 @@ void StartInstrument(MusicChannel& c, uint8_t k) {
 
 void RunCommand(MusicChannel& c, uint8_t command, uint8_t p) {
   switch (command) {
-    case 0x1:
+    case format::kCmdSlideUp:
       c.SlideSpeed = static_cast<int16_t>(-p);
       c.PeriodSlide = true;
       break;
-    case 0x2:
+    case format::kCmdSlideDown:
       c.SlideSpeed = static_cast<int16_t>(p);
       c.PeriodSlide = true;
       break;
-    case 0x3:
+    case format::kCmdTonePortamento:
       c.TonePortamento = true;
       if (p != 0) c.SlideSpeed = static_cast<int16_t>(p);
       break;
-    case 0x5:
+    case format::kCmdPortamentoVolumeSlide:
       c.TonePortamento = true;
       SetVolumeSlide(c, p);
       break;
-    case 0xA:
+    case format::kCmdVolumeSlide:
       SetVolumeSlide(c, p);
       break;
-    case 0xB:
+    case format::kCmdPositionJump:
       OrderPos = static_cast<uint8_t>(p - 1);
       BreakRow = true;
       break;
-    case 0xC:
+    case format::kCmdSetVolume:
       c.Volume = p;
       break;
-    case 0xD:
+    case format::kCmdPatternBreak:
       BreakRow = true;
       break;
-    case 0xF:
+    case format::kCmdSetSpeed:
       Speed = p;
       break;
     default:  // arpeggio, vibrato and the rest play as nothing
@@ -102,7 +99,7 @@ void PlayModule(uint16_t Handle) {
   Speed = 6;
   TickCounter = 1;
   OrderPos = 0;
-  PatternPos = static_cast<uint16_t>(pc::PeekB(Handle, kModOrder) * 1024);
+  PatternPos = static_cast<uint16_t>(pc::PeekB(Handle, kModOrder) * format::kModPatternBytes);
   // Released last: the sound interrupt may tick as soon as this is clear.
   SequencerPaused = false;
   if (ConfigRecord.MusicOff == 0) UnmuteAll();
@@ -122,13 +119,13 @@ void ProcessRow() {
     const uint8_t instrument = pc::PeekB(patterns, static_cast<uint16_t>(PatternPos + kCellInstrument));
     const uint8_t command = pc::PeekB(patterns, static_cast<uint16_t>(PatternPos + kCellCommand));
     const uint8_t p = pc::PeekB(patterns, static_cast<uint16_t>(PatternPos + kCellParam));
-    PatternPos = static_cast<uint16_t>(PatternPos + 4);
+    PatternPos = static_cast<uint16_t>(PatternPos + format::kModCellSize);
 
     c.TonePortamento = false;
     c.PeriodSlide = false;
     if (note != kNoNote) {
       const int8_t n = static_cast<int8_t>(note);
-      if (command == 0x3) {
+      if (command == format::kCmdTonePortamento) {
         c.TargetPeriod = PeriodOfNote(n);
       } else {
         c.Step = StepTable[n + 12];
@@ -138,11 +135,14 @@ void ProcessRow() {
     if (instrument != 0) StartInstrument(c, instrument);
     RunCommand(c, command, p);
   }
+  // A pattern is 1024 bytes: the low ten bits are the place in it.
+  static_assert(format::kModPatternBytes == 0x400);
   if (BreakRow) PatternPos &= 0xFC00;
   if ((PatternPos & 0x3FF) == 0) {
     OrderPos = static_cast<uint8_t>(OrderPos + 1);
     if (OrderPos >= pc::PeekB(SongModule, kModSongLength)) OrderPos = 0;
-    PatternPos = static_cast<uint16_t>(pc::PeekB(SongModule, static_cast<uint16_t>(kModOrder + OrderPos)) * 1024);
+    PatternPos = static_cast<uint16_t>(pc::PeekB(SongModule, static_cast<uint16_t>(kModOrder + OrderPos)) *
+                                       format::kModPatternBytes);
   }
 }
 

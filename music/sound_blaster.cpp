@@ -1,8 +1,7 @@
-#include "music/sound_blaster.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 
-#include "services/config.h"
-#include "music/mixer.h"
-#include "music/player_state.h"
+#include "services/services.h"
 #include "pc/pc.h"
 
 uint16_t OutputRate;
@@ -31,8 +30,11 @@ constexpr uint16_t kDmaCountPort = 0x03;
 constexpr uint16_t kDmaPagePort = 0x83;
 constexpr uint8_t kDmaMaskChannel1 = 0x05;
 constexpr uint8_t kDmaUnmaskChannel1 = 0x01;
-// Single transfer, auto-initialise, address increment, read (memory to
-// card), channel 1.
+// 59h: single transfer (01), address increment (0), auto-initialise (1),
+// read, memory to card (10), channel 1 (01). Single, because the DSP asks
+// for one byte per sample; auto-initialise, because the count covers the
+// whole ring of three blocks and the controller starts over at its
+// beginning by itself, while the DSP is told one block at a time.
 constexpr uint8_t kDmaModeRing = 0x59;
 constexpr uint16_t kPicMaskPort = 0x21;
 
@@ -48,8 +50,6 @@ constexpr uint16_t kRingSlack = 100;
 
 pc::Handler SavedSbVector;
 pc::Proc SavedExitProc;
-
-bool MusicDevice() { return ConfigRecord.SoundDevice == 2 || ConfigRecord.SoundDevice == 3; }
 
 uint8_t SbVector() { return static_cast<uint8_t>(ConfigRecord.SbIrq + 8); }
 
@@ -126,6 +126,8 @@ void SbSetTimeConstant(uint16_t Rate) {
 
 void SbStartTransfer(uint8_t Page, uint16_t Address, uint16_t RingSize, uint16_t Block) {
   pc::OutPort(kDmaMaskPort, kDmaMaskChannel1);
+  // Any byte clears the flip-flop, so the address and the count that
+  // follow go low byte first.
   pc::OutPort(kDmaFlipFlopPort, 0x05);
   pc::OutPort(kDmaModePort, kDmaModeRing);
   pc::OutPort(kDmaAddressPort, Lo(Address));

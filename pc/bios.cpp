@@ -2,6 +2,7 @@
 #include "pc/bios.h"
 
 #include "pc/machine.h"
+#include "pc/bios_data.h"
 #include "pc/memory.h"
 #include "pc/pc.h"
 #include "pc/vga.h"

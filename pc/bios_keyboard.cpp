@@ -1,7 +1,7 @@
 // The BIOS's hardware interrupt handlers and the keyboard services.
 #include "pc/bios.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/bios_data.h"
 #include "pc/pc.h"
 
 namespace pc {

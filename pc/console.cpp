@@ -2,7 +2,7 @@
 // BIOS cursor, and the calibration of its Delay loop.
 #include "pc/bios.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/bios_data.h"
 #include "pc/pc.h"
 
 namespace pc {

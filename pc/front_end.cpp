@@ -6,6 +6,7 @@
 #include "pc/game_port.h"
 #include "pc/keyboard_controller.h"
 #include "pc/machine.h"
+#include "pc/bios_data.h"
 #include "pc/memory.h"
 #include "pc/mouse_driver.h"
 #include "pc/pc.h"

@@ -12,6 +12,7 @@
 #include "pc/game_port.h"
 #include "pc/heap.h"
 #include "pc/keyboard_controller.h"
+#include "pc/bios_data.h"
 #include "pc/memory.h"
 #include "pc/mouse_driver.h"
 #include "pc/pc.h"

@@ -1,6 +1,9 @@
 // Intel 8253/8254 programmable interval timer, channel 0 only (the one wired
 // to IRQ 0). Ports 40h (offset 0, channel 0 data) and 43h (offset 3, mode
-// control). Input clock 1,193,182 Hz.
+// control). Input clock 1,193,182 Hz: the PC's 14.31818 MHz crystal divided
+// by 12 is 1,193,181.67 Hz, taken to the nearest whole hertz so the tick
+// times stay integer arithmetic; in a 21-second countdown that is under
+// 7 us. The program's own divisor arithmetic uses 1,193,180 (input/timer.cpp).
 #pragma once
 
 #include <cstdint>

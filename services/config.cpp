@@ -1,6 +1,7 @@
 // The settings record and score table: read once at start, written back
 // whole on a continue.
-#include "services/config.h"
+#include "services/services.h"
+#include "services/services_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,7 +84,7 @@ constexpr const char* kScoreTemporaries[] = {"ZUNKO.$TP", "ZUNKO.$T1", "ZUNKO.$T
 
 }  // namespace
 
-void ResetServicesGlobals() {
+void ResetConfigGlobals() {
   ConfigRecord = {};
   std::memset(ScoreTable, 0, sizeof ScoreTable);
   ConfigFile = 0;

@@ -1,9 +1,10 @@
 // The abort line on the colour text screen, and decimal numbers as text.
-#include "services/fatal.h"
+#include "services/services.h"
+#include "services/services_internal.h"
 
 #include <algorithm>
 
-#include "pc/memory.h"
+#include "pc/bios_data.h"
 #include "pc/pc.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // remembered in the last six bytes of the paragraph just below the data,
 // which lie inside the block itself, so freeing needs nothing but the
 // segment.
-#include "services/segment_block.h"
+#include "services/services.h"
+#include "services/services_internal.h"
 
 #include "pc/pc.h"
 

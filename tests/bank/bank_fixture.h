@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "services/config.h"
+#include "services/services.h"
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
+#include "bank/bank_internal.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
 #include "pc/pc.h"
 #include "tests/support/machine_test.h"
 #include "tools/lib/bank_file.h"
+#include "tools/lib/whole_file.h"
 
 
 // Bytes that pack poorly and show any misplaced byte: a small LCG.

@@ -6,6 +6,7 @@
 
 #include "bank_fixture.h"
 #include "tests/support/files.h"
+#include "tools/lib/whole_file.h"
 
 namespace {
 

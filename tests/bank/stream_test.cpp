@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bank_fixture.h"
+#include "tools/lib/whole_file.h"
 
 namespace {
 

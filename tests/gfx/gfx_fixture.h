@@ -13,16 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "services/config.h"
+#include "services/services.h"
 #include "bank/bank.h"
-#include "gfx/frames.h"
-#include "gfx/icons.h"
-#include "gfx/mouse.h"
-#include "gfx/palette.h"
-#include "gfx/video.h"
-#include "music/player_state.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
+#include "music/music.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
 #include "pc/pc.h"
 #include "pc/vga.h"
 #include "tests/support/machine_test.h"

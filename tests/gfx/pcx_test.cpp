@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/pcx.h"
+#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 #include "gfx_fixture.h"
 
 namespace {

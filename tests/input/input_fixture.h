@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "services/config.h"
-#include "input/controls.h"
-#include "input/joystick.h"
-#include "input/keyboard.h"
-#include "input/timer.h"
+#include "services/services.h"
+#include "input/input.h"
+#include "input/input_internal.h"
+#include "pc/bios_data.h"
 #include "pc/game_port.h"
 #include "pc/keyboard_controller.h"
 #include "pc/machine.h"

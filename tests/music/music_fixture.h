@@ -12,16 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "services/config.h"
+#include "services/services.h"
 #include "bank/bank.h"
-#include "bank/bank_stream.h"
-#include "music/mixer.h"
-#include "music/module.h"
-#include "music/player_state.h"
-#include "music/sequencer.h"
-#include "music/sound_blaster.h"
+#include "music/music.h"
+#include "music/music_internal.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
 #include "pc/pc.h"
 #include "tests/support/machine_test.h"
 #include "tools/lib/bank_file.h"

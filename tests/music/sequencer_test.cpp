@@ -1,5 +1,6 @@
 // The sequencer, one MixBlock per tick: rows, speed, jumps and breaks, the
 // slides, notes and instruments on their own.
+#include <string>
 #include <vector>
 
 #include "tests/music/music_fixture.h"
@@ -243,6 +244,56 @@ TEST_F(SequencerTest, VolumeSlides) {
         MixBlock();
         EXPECT_EQ(MusicChannels[0].Volume, c.volumes[b]) << c.what << ", block " << b;
       }
+    });
+  }
+}
+
+// The commands by the numbers a tracker writes into the cell, not by the
+// names the program and the tools share: a module from any editor has to
+// mean the same. Each is the only command of row 0, on a note with a full
+// volume; two blocks in (the row read, then one tick), order {0, 1}.
+TEST_F(SequencerTest, CommandsByTheTrackersNumbers) {
+  struct Case {
+    uint8_t command, param;
+    uint16_t period;
+    uint8_t volume;
+    bool tone_portamento;
+    uint8_t speed;
+    uint16_t pattern_pos;  // after row 0 was read
+  };
+  const Case cases[] = {
+      {0x0, 0x00, 428, 64, false, 6, 16},    // none
+      {0x1, 0x02, 426, 64, false, 6, 16},    // slide up
+      {0x2, 0x02, 430, 64, false, 6, 16},    // slide down
+      // Tone portamento: the note is its target, the period slides from the
+      // channel's last (none yet, so 0) towards it.
+      {0x3, 0x02, 2, 64, true, 6, 16},
+      {0x4, 0x44, 428, 64, false, 6, 16},    // vibrato: played as nothing
+      {0x5, 0x03, 428, 61, true, 6, 16},     // tone portamento and volume slide
+      {0xA, 0x04, 428, 60, false, 6, 16},    // volume slide
+      {0xB, 0x00, 428, 64, false, 6, 0},     // position jump to order 0
+      {0xC, 0x20, 428, 32, false, 6, 16},    // set volume
+      {0xD, 0x00, 428, 64, false, 6, 1024},  // pattern break: on to order 1
+      {0xF, 0x03, 428, 64, false, 3, 16},    // set speed
+  };
+  for (const Case& c : cases) {
+    NewMachine();
+    Module m = OnePattern();
+    m.patterns.resize(2);
+    m.order = {0, 1};
+    m.patterns[0].rows[0][0] = {NotePeriod(0), 1, c.command, c.param};
+    WriteTune(m);
+    Run(test::Returns(), [&] {
+      StartSong();
+      MixBlock();
+      const uint16_t pattern_pos = PatternPos;
+      MixBlock();
+      const std::string what = "command " + std::to_string(c.command);
+      EXPECT_EQ(pattern_pos, c.pattern_pos) << what;
+      EXPECT_EQ(MusicChannels[0].Period, c.period) << what;
+      EXPECT_EQ(MusicChannels[0].Volume, c.volume) << what;
+      EXPECT_EQ(MusicChannels[0].TonePortamento, c.tone_portamento) << what;
+      EXPECT_EQ(Speed, c.speed) << what;
     });
   }
 }

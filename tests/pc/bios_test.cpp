@@ -7,6 +7,7 @@
 
 #include "pc/keyboard_controller.h"
 #include "pc/machine.h"
+#include "pc/bios_data.h"
 #include "pc/memory.h"
 #include "pc/pc.h"
 #include "pc/pic.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/machine.h"
+#include "pc/bios_data.h"
 #include "pc/memory.h"
 #include "pc/pc.h"
 #include "tests/support/run_program.h"

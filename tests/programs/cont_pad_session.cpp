@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/continue_screen.h"
+#include "app/app.h"
 #include "host/card_placement.h"
 #include "host/cont_front_end.h"
 #include "host/cont_pad.h"
 #include "host/psf_font.h"
 #include "host/session_record.h"
-#include "input/joystick.h"
+#include "input/input_internal.h"
 #include "pc/machine.h"
 
 namespace {

@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "app/continue_screen.h"
+#include "app/app.h"
 #include "bank/bank.h"
-#include "gfx/video.h"
+#include "gfx/gfx.h"
 #include "host/card_placement.h"
-#include "input/controls.h"
-#include "music/player_state.h"
+#include "input/input.h"
+#include "music/music.h"
 #include "pc/front_end.h"
 #include "pc/machine.h"
-#include "services/config.h"
+#include "services/services.h"
 
 namespace {
 

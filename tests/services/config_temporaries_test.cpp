@@ -2,7 +2,7 @@
 // DOS's files: that file keeps its old contents and the other one is saved.
 #include <filesystem>
 
-#include "services/config.h"
+#include "services/services.h"
 #include "tests/services/services_fixture.h"
 #include "tests/support/files.h"
 

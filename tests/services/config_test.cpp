@@ -4,7 +4,8 @@
 #include <functional>
 #include <numeric>
 
-#include "services/config.h"
+#include "services/services.h"
+#include "services/services_internal.h"
 #include "tests/services/services_fixture.h"
 #include "pc/pc.h"
 #include "tests/support/files.h"

@@ -1,6 +1,8 @@
 #include <string>
 
-#include "services/fatal.h"
+#include "services/services.h"
+#include "services/services_internal.h"
+#include "pc/bios_data.h"
 #include "pc/memory.h"
 #include "pc/pc.h"
 #include "tests/services/services_fixture.h"

@@ -1,4 +1,5 @@
-#include "services/segment_block.h"
+#include "services/services.h"
+#include "services/services_internal.h"
 #include "pc/pc.h"
 #include "tests/services/services_fixture.h"
 

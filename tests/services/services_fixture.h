@@ -6,7 +6,8 @@
 
 #include <memory>
 
-#include "services/config.h"
+#include "services/services.h"
+#include "services/services_internal.h"
 #include "pc/machine.h"
 #include "tests/support/machine_test.h"
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "pc/machine.h"
+#include "pc/bios_data.h"
 #include "pc/memory.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"

@@ -10,6 +10,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/tools/kit_support.h"
 #include "tools/lib/bank_file.h"
+#include "tools/lib/whole_file.h"
 
 namespace {
 

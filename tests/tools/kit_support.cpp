@@ -4,6 +4,7 @@
 
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
+#include "tools/lib/whole_file.h"
 
 namespace kit {
 

@@ -49,7 +49,7 @@ TEST(IncludeGraph, ForbidsWhatRunsAgainstTheLayers) {
     const char* header;
     bool allowed;
   } cases[] = {
-      {"bank/bank_lookup.cpp", "app/continue_screen.h", false},  // upward
+      {"bank/bank_lookup.cpp", "app/app.h", false},  // upward
       {"services/config.cpp", "bank/bank.h", false},
       {"input/keyboard.cpp", "gfx/gfx.h", false},  // sideways
       {"gfx/video.cpp", "pc/vga.h", false},        // a device
@@ -58,7 +58,7 @@ TEST(IncludeGraph, ForbidsWhatRunsAgainstTheLayers) {
       {"tests/gfx/video_test.cpp", "bank/bank_internal.h", false},
       {"tests/bank/lookup_test.cpp", "gfx/gfx.h", false},
       {"host/cont_video.cpp", "pc/vga.h", false},
-      {"host/cont_video.cpp", "app/continue_screen.h", false},
+      {"host/cont_video.cpp", "app/app.h", false},
       {"tools/lib/bank_file.cpp", "bank/bank.h", false},
       {"tests/support/machine_test.h", "bank/bank.h", false},
       {"gfx/pcx.cpp", "bank/bank.h", true},
@@ -66,16 +66,22 @@ TEST(IncludeGraph, ForbidsWhatRunsAgainstTheLayers) {
       {"gfx/video.cpp", "pc/pc.h", true},
       {"tests/gfx/video_test.cpp", "gfx/gfx_internal.h", true},
       {"tests/gfx/video_test.cpp", "pc/vga.h", true},
-      {"host/cont_main.cpp", "app/continue_screen.h", true},
+      {"host/cont_main.cpp", "app/app.h", true},
       {"host/cont_main.cpp", "host/cont_front_end.h", true},
       {"host/cont_video.cpp", "pc/front_end.h", true},
+      // The formats stand below the program and the tools, and alone.
+      {"bank/bank_lookup.cpp", "formats/bank_entry.h", true},
+      {"tools/lib/module_writer.cpp", "formats/module.h", true},
+      {"formats/module.h", "music/music.h", false},
+      {"formats/pcx.h", "pc/pc.h", false},
+      {"input/keyboard.cpp", "pc/bios_data.h", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(tree::MayInclude(graph, c.file, c.header), c.allowed) << c.file << " including " << c.header;
   // The machine's own memory is for the machine: no layer of the program
   // and no front end reaches it.
   for (const char* file : {"app/a.cpp", "gfx/a.cpp", "music/a.cpp", "input/a.cpp", "bank/a.cpp",
-                           "services/a.cpp", "host/a.cpp", "host/cont_main.cpp", "tools/lib/a.cpp"})
+                           "services/a.cpp", "host/a.cpp", "host/cont_main.cpp", "tools/lib/a.cpp", "formats/a.h"})
     EXPECT_FALSE(tree::MayInclude(graph, file, "pc/memory.h")) << file;
 }
 
@@ -93,9 +99,9 @@ TEST(IncludeGraph, FindsEachFaultOfATree) {
     const char* path;
     const char* text;
   } files[] = {
-      {"app/continue_screen.h", ""},
+      {"app/app.h", ""},
       {"bank/bank.h", "#include \"pc/pc.h\"\n"},
-      {"bank/bank_lookup.cpp", "#include \"bank.h\"\n#include <string>\n#include \"app/continue_screen.h\"\n"},
+      {"bank/bank_lookup.cpp", "#include \"bank.h\"\n#include <string>\n#include \"app/app.h\"\n"},
       {"pc/pc.h", ""},
       {"pc/vga.h", ""},
       {"pc/memory.h", ""},
@@ -105,14 +111,14 @@ TEST(IncludeGraph, FindsEachFaultOfATree) {
       // Builds, in the tree or inside a folder, are not read.
       {"build/CMakeCache.txt", ""},
       {"bank/build/CMakeCache.txt", ""},
-      {"bank/build/copy.cpp", "#include \"app/continue_screen.h\"\n"},
+      {"bank/build/copy.cpp", "#include \"app/app.h\"\n"},
   };
   for (const auto& f : files) Write(top / f.path, f.text);
   const std::vector<std::string> problems = tree::CheckTree(top, TheGraph());
   fs::remove_all(top);
   EXPECT_EQ(Lines(problems),
             "tests/newthing/x.cpp: in no part of the layer graph\n"
-            "bank/bank_lookup.cpp:3: includes app/continue_screen.h, which bank may not\n"
+            "bank/bank_lookup.cpp:3: includes app/app.h, which bank may not\n"
             "gfx/video.cpp:2: includes pc/vga.h, which gfx may not\n"
             "services/config.cpp:1: includes pc/memory.h, which services may not\n"
             "services/config.cpp:2: includes \"services/gone.h\", which is nowhere in the tree\n");

@@ -16,6 +16,7 @@
 #include "tools/lib/image_set_reader.h"
 #include "tools/lib/module_convert.h"
 #include "tools/lib/picture_png.h"
+#include "tools/lib/whole_file.h"
 
 namespace banktool {
 namespace fs = std::filesystem;

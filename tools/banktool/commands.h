@@ -1,6 +1,6 @@
 // The commands of banktool beyond list, extract and verify, each in a file
 // of its own. Errors are thrown (tools::BankError and the format errors);
-// warnings go to standard error as one line each.
+// warnings go to standard error as one line each (messages.h).
 #pragma once
 
 #include <string>
@@ -9,9 +9,6 @@
 #include "tools/lib/bank_file.h"
 
 namespace banktool {
-
-// One "banktool: warning: ..." line on standard error.
-void Warn(const std::string& message);
 
 // export BANK DIR: every entry as stored and in its modern form, then the
 // pack command that rebuilds the bank from them, starting with `self`,

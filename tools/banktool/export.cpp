@@ -9,9 +9,11 @@
 
 #include "tools/banktool/commands.h"
 #include "tools/banktool/entry_kind.h"
+#include "tools/banktool/messages.h"
 #include "tools/lib/image_set_png.h"
 #include "tools/lib/module_convert.h"
 #include "tools/lib/picture_png.h"
+#include "tools/lib/whole_file.h"
 
 namespace banktool {
 namespace fs = std::filesystem;

@@ -9,10 +9,13 @@
 
 #include "tools/banktool/commands.h"
 #include "tools/banktool/entry_kind.h"
+#include "tools/banktool/messages.h"
 #include "tools/lib/bank_file.h"
+#include "tools/lib/whole_file.h"
 
 namespace {
 
+using banktool::Error;
 using banktool::Printable;
 using tools::BankError;
 
@@ -104,10 +107,6 @@ std::string WindowName(const tools::EntryInfo& e) {
   return code >= 4 && code <= 6 ? std::to_string(64u << code) : "?" + std::to_string(code);
 }
 
-void Fail(const std::string& message) {
-  std::fprintf(stderr, "banktool: %s\n", message.c_str());
-}
-
 int List(const std::string& bank_path) {
   const std::vector<uint8_t> bank = tools::ReadFileBytes(bank_path);
   const tools::BankDirectory dir = tools::ReadDirectory(bank);
@@ -120,14 +119,14 @@ int List(const std::string& bank_path) {
     packed += e.packed_size;
     unpacked += e.unpacked_size;
     if (!e.fault.empty()) {
-      Fail(bank_path + ": " + Printable(e.name) + ": " + e.fault);
+      Error(bank_path + ": " + Printable(e.name) + ": " + e.fault);
       faulty = true;
     }
   }
   std::printf("%zu entries, %lld bytes packed, %lld bytes unpacked\n", dir.entries.size(),
               static_cast<long long>(packed), static_cast<long long>(unpacked));
   if (!dir.fault.empty()) {
-    Fail(bank_path + ": " + dir.fault);
+    Error(bank_path + ": " + dir.fault);
     faulty = true;
   }
   return faulty ? 1 : 0;
@@ -153,8 +152,8 @@ int Extract(const std::string& bank_path, const std::string& name, std::optional
   const tools::ExplodeResult unpacked = tools::UnpackEntry(bank, *found);
   try {
     tools::WriteFileAtomic(out.value_or(*wanted), unpacked.data, force);
-  } catch (const BankError& e) {
-    throw BankError(std::string(e.what()) + (force ? "" : " (use --force to overwrite)"));
+  } catch (const tools::FileError& e) {
+    throw tools::FileError(std::string(e.what()) + (force ? "" : " (use --force to overwrite)"));
   }
   return 0;
 }
@@ -168,12 +167,12 @@ int Verify(const std::string& bank_path) {
     if (damage.empty()) {
       std::printf("%-12s ok\n", Printable(e.name).c_str());
     } else {
-      Fail(bank_path + ": " + Printable(e.name) + ": " + damage);
+      Error(bank_path + ": " + Printable(e.name) + ": " + damage);
       ++damaged;
     }
   }
   if (!dir.fault.empty()) {
-    Fail(bank_path + ": " + dir.fault);
+    Error(bank_path + ": " + dir.fault);
     ++damaged;
   }
   std::printf("%zu entries, %zu damaged\n", dir.entries.size(), damaged);
@@ -201,17 +200,15 @@ int Run(const Args& args) {
 
 }  // namespace
 
-void banktool::Warn(const std::string& message) { Fail("warning: " + message); }
-
 int main(int argc, char** argv) {
   try {
     return Run(ParseArgs(argc, argv));
   } catch (const UsageError& e) {
-    Fail(e.what());
+    Error(e.what());
     std::fputs(kUsage, stderr);
     return 2;
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Error(e.what());
     return 1;
   }
 }

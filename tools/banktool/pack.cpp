@@ -9,12 +9,14 @@
 
 #include "tools/banktool/commands.h"
 #include "tools/banktool/entry_kind.h"
+#include "tools/banktool/messages.h"
 #include "tools/banktool/palette_notes.h"
 #include "tools/lib/frame_set_writer.h"
 #include "tools/lib/image_set_png.h"
 #include "tools/lib/image_set_reader.h"
 #include "tools/lib/module_convert.h"
 #include "tools/lib/picture_png.h"
+#include "tools/lib/whole_file.h"
 
 namespace banktool {
 namespace fs = std::filesystem;

@@ -13,6 +13,7 @@
 #include "tools/lib/icon_set_writer.h"
 #include "tools/lib/module_writer.h"
 #include "tools/lib/pcx_writer.h"
+#include "tools/lib/whole_file.h"
 
 namespace demo {
 

@@ -1,7 +1,6 @@
 // Bank files on the host: reading their directory, unpacking entries, and
-// writing new banks with each entry imploded. A bank is a run of entries,
-// each a 26-byte header (5 unused bytes, name length, 12-byte name field,
-// packed size, unpacked size, little-endian) followed by its packed data.
+// writing new banks with each entry imploded. The entry header's layout is
+// in formats/bank_entry.h.
 #pragma once
 
 #include <cstddef>
@@ -14,12 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/bank_entry.h"
 #include "tools/lib/pklib_host.h"
 
 namespace tools {
 
-inline constexpr std::size_t kEntryHeaderSize = 26;
-inline constexpr std::size_t kMaxEntryName = 12;
+inline constexpr std::size_t kEntryHeaderSize = format::kEntryHeaderSize;
+inline constexpr std::size_t kMaxEntryName = format::kEntryNameSize;
 
 struct BankError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -96,17 +96,5 @@ ExplodeResult UnpackEntry(std::span<const uint8_t> bank, const EntryInfo& entry,
 
 // Why an entry does not unpack to its recorded size, or empty when it does.
 std::string EntryDamage(std::span<const uint8_t> bank, const EntryInfo& entry);
-
-// ---- Files ------------------------------------------------------------------
-
-// The bytes of a regular file of at most 2^31 - 1 bytes (what an entry's
-// sizes hold). BankError on failure, and at once, before opening it, for a
-// FIFO, a device, a folder or a larger file.
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
-// Writes through a temporary file in the same directory and renames it
-// over `path`; with `replace` false an existing `path` is left alone and
-// BankError is thrown.
-void WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                     bool replace = true);
 
 }  // namespace tools

@@ -11,7 +11,7 @@
 namespace tools {
 
 // One slot per 8-bit character code.
-inline constexpr std::size_t kMaxFrames = 256;
+inline constexpr std::size_t kMaxFrames = format::kFrameSlots;
 
 // The entry for `frames` (1 to kMaxFrames of them; ImageError otherwise,
 // or as ImageRecord for a bad frame).

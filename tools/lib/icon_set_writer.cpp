@@ -10,9 +10,9 @@ std::vector<uint8_t> ImageRecord(const Bitmap& image) {
   if (image.pixels.size() != area)
     throw ImageError("an image of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                      " needs " + std::to_string(area) + " pixels, not " + std::to_string(image.pixels.size()));
-  if (area + 4 > kMaxImageRecord) throw ImageError("an image record above 65535 bytes");
+  if (area + format::kImageHeaderSize > kMaxImageRecord) throw ImageError("an image record above 65535 bytes");
   std::vector<uint8_t> out;
-  out.reserve(area + 4);
+  out.reserve(area + format::kImageHeaderSize);
   out.push_back(static_cast<uint8_t>(image.width & 0xFF));
   out.push_back(static_cast<uint8_t>(image.width >> 8));
   out.push_back(static_cast<uint8_t>(image.height & 0xFF));

@@ -1,13 +1,14 @@
-// Icon sets: images stored one after another as image records (16-bit
-// width, 16-bit height, little-endian, then the pixels row by row; colour
-// 0 is transparent), with no count or header. Frame sets use the same
-// records (see frame_set_writer.h).
+// Icon sets: images stored one after another as image records
+// (formats/image_record.h), with no count or header. Frame sets use the
+// same records (see frame_set_writer.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
+
+#include "formats/image_record.h"
 
 namespace tools {
 
@@ -23,9 +24,9 @@ struct Bitmap {
 };
 
 // The largest record the loaders can take: its size is computed in 16 bits.
-inline constexpr std::size_t kMaxImageRecord = 65535;
+inline constexpr std::size_t kMaxImageRecord = format::kMaxImageRecord;
 // The slots of the program's icon table.
-inline constexpr std::size_t kMaxIcons = 101;
+inline constexpr std::size_t kMaxIcons = format::kIconSlots;
 
 // The record of one image. ImageError for a width or height of 0, pixels
 // that do not match the size, or a record above kMaxImageRecord bytes.

@@ -7,11 +7,11 @@
 namespace tools {
 namespace {
 
-constexpr std::size_t kTagAt = 1080;
-constexpr std::size_t kTitle = 20;
-constexpr std::size_t kRecord = 30;
-constexpr std::size_t kOrders = 128;
-constexpr std::size_t kMinLoopWords = 10;
+constexpr std::size_t kTagAt = format::kModTagAt;
+constexpr std::size_t kTitle = format::kModTitleSize;
+constexpr std::size_t kRecord = format::kModRecordSize;
+constexpr std::size_t kOrders = format::kModOrderEntries;
+constexpr std::size_t kMinLoopWords = format::kModMinLoopWords;
 
 struct Layout {
   std::size_t instruments;
@@ -20,10 +20,9 @@ struct Layout {
   std::size_t patterns_at;
 };
 
-Layout LayoutFor(std::size_t instruments) {
-  const std::size_t song = kTitle + kRecord * instruments;
-  const std::size_t tag = instruments == 31 ? 4 : 0;
-  return {instruments, song, song + 2, song + 2 + kOrders + tag};
+Layout LayoutFor(uint16_t instruments) {
+  return {instruments, format::ModSongLengthAt(instruments), format::ModOrderAt(instruments),
+          format::ModPatternsAt(instruments)};
 }
 
 uint8_t ByteAt(std::span<const uint8_t> b, std::size_t at) { return at < b.size() ? b[at] : 0; }
@@ -32,11 +31,11 @@ uint16_t BigWordAt(std::span<const uint8_t> b, std::size_t at) {
 }
 std::string TagOf(std::span<const uint8_t> b) {
   std::string tag;
-  for (std::size_t i = 0; i < 4; ++i) tag += static_cast<char>(ByteAt(b, kTagAt + i));
+  for (std::size_t i = 0; i < format::kModTagSize; ++i) tag += static_cast<char>(ByteAt(b, kTagAt + i));
   return tag;
 }
 uint32_t WordsOf(std::span<const uint8_t> b, std::size_t instrument) {
-  return BigWordAt(b, kTitle + kRecord * (instrument - 1) + 22);
+  return BigWordAt(b, kTitle + kRecord * (instrument - 1) + format::kModLengthAt);
 }
 
 // 1 + the highest pattern number among the first `positions` order entries.
@@ -107,8 +106,9 @@ std::string OtherModuleFormat(std::span<const uint8_t> b) {
 PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
   PackedModuleInfo info;
   const std::string tag = TagOf(entry);
-  info.instruments = tag == "M.K." || tag == "FLT4" || tag == "FLT8" ? 31 : 15;
-  const Layout at = LayoutFor(info.instruments);
+  const uint16_t instruments = format::ModInstruments(format::ModHas31Instruments(tag));
+  info.instruments = instruments;
+  const Layout at = LayoutFor(instruments);
   // The loader reads any other format as a 4-channel module all the same;
   // what it then makes of each instrument says nothing to whoever made it.
   const std::string other = OtherModuleFormat(entry);
@@ -122,11 +122,11 @@ PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
     sample_bytes += words;
     const std::size_t record = kTitle + kRecord * (i - 1);
     const uint32_t kept = std::min<uint32_t>(words, kMaxSampleWords);
-    const uint32_t loop_words = BigWordAt(entry, record + 28);
+    const uint32_t loop_words = BigWordAt(entry, record + format::kModLoopLengthAt);
     if (words > kMaxSampleWords)
       instrument_notes.push_back(Instrument(i) + "its sample of " + std::to_string(words) + " words is cut to " +
                                  std::to_string(kMaxSampleWords));
-    const uint32_t loop_start = BigWordAt(entry, record + 26);
+    const uint32_t loop_start = BigWordAt(entry, record + format::kModLoopStartAt);
     if (loop_words >= kMinLoopWords && loop_start + loop_words > kept) {
       // What is left of the loop inside the sample is held to the same
       // least length as any loop.
@@ -172,8 +172,8 @@ PackedModuleInfo InspectPackedModule(std::span<const uint8_t> entry) {
 
 std::vector<uint8_t> PackedToStandard(std::span<const uint8_t> entry) {
   const PackedModuleInfo info = InspectPackedModule(entry);
-  const Layout from = LayoutFor(info.instruments);
-  const Layout to = LayoutFor(31);
+  const Layout from = LayoutFor(static_cast<uint16_t>(info.instruments));
+  const Layout to = LayoutFor(format::ModInstruments(true));
   std::vector<uint8_t> out;
   CopyOut(entry, 0, from.song_length_at, out);
   out.resize(to.song_length_at, 0);
@@ -205,7 +205,7 @@ PackedFromStandard StandardToPacked(std::span<const uint8_t> module) {
   if (!other.empty())
     throw ModuleError(other + ": the program plays 4-channel modules tagged M.K. or FLT4, "
                       "or 15-instrument ones without a tag");
-  const Layout at = LayoutFor(tagged ? 31 : 15);
+  const Layout at = LayoutFor(format::ModInstruments(tagged));
   if (module.size() < at.patterns_at) throw ModuleError("too short for a module header");
   const uint8_t song_length = module[at.song_length_at];
   if (song_length == 0 || song_length > kOrders)

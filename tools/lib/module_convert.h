@@ -16,8 +16,8 @@
 namespace tools {
 
 // The loader's limits: one segment block per pattern set and per sample.
-inline constexpr std::size_t kMaxPlayedPatterns = 63;
-inline constexpr std::size_t kMaxSampleWords = 32751;
+inline constexpr std::size_t kMaxPlayedPatterns = format::kModMaxPatterns;
+inline constexpr std::size_t kMaxSampleWords = format::kModMaxSampleWords;
 
 // A packed entry as the program's loader reads it.
 struct PackedModuleInfo {

@@ -5,13 +5,13 @@
 namespace tools {
 namespace {
 
-constexpr std::size_t kTitleSize = 20;
-constexpr std::size_t kInstrumentRecord = 30;
-constexpr std::size_t kInstrumentName = 22;
-constexpr std::size_t kOrderEntries = 128;
+constexpr std::size_t kTitleSize = format::kModTitleSize;
+constexpr std::size_t kInstrumentRecord = format::kModRecordSize;
+constexpr std::size_t kInstrumentName = format::kModNameSize;
+constexpr std::size_t kOrderEntries = format::kModOrderEntries;
 
-std::size_t InstrumentCount(const Module& module) {
-  return module.layout == ModuleLayout::kInstruments31 ? 31 : 15;
+uint16_t InstrumentCount(const Module& module) {
+  return format::ModInstruments(module.layout == ModuleLayout::kInstruments31);
 }
 
 void PutWord(std::vector<uint8_t>& out, std::size_t at, uint32_t value) {
@@ -40,8 +40,7 @@ void CheckInstrument(const ModuleInstrument& instrument, std::size_t number) {
 void CheckModule(const Module& module) {
   if (module.title.size() > kTitleSize) throw ModuleError("title longer than 20 characters");
   // Any other tag makes the player read the entry as 15 instruments.
-  if (module.layout == ModuleLayout::kInstruments31 && module.tag != "M.K." && module.tag != "FLT4" &&
-      module.tag != "FLT8")
+  if (module.layout == ModuleLayout::kInstruments31 && !format::ModHas31Instruments(module.tag))
     throw ModuleError("tag must be M.K., FLT4 or FLT8");
   if (module.instruments.size() > InstrumentCount(module))
     throw ModuleError("too many instruments for the layout");
@@ -56,7 +55,7 @@ void CheckModule(const Module& module) {
     for (const ModuleRow& row : pattern.rows)
       for (const ModuleCell& cell : row) {
         if (cell.period > 0x0FFF) throw ModuleError("a period above 0FFFh");
-        if (cell.instrument > 31) throw ModuleError("an instrument number above 31");
+        if (cell.instrument > format::kModMaxInstrument) throw ModuleError("an instrument number above 31");
         if (cell.command > 15) throw ModuleError("a command above 0Fh");
       }
 }
@@ -64,8 +63,9 @@ void CheckModule(const Module& module) {
 }  // namespace
 
 uint16_t NotePeriod(int note) {
-  if (note < kLowestNote || note > kHighestNote) throw ModuleError("note " + std::to_string(note) + " out of range");
-  return kNotePeriods[static_cast<std::size_t>(kHighestNote - note)];
+  if (note < format::kModLowestNote || note > format::kModHighestNote)
+    throw ModuleError("note " + std::to_string(note) + " out of range");
+  return format::kModPeriods[static_cast<std::size_t>(format::kModHighestNote - note)];
 }
 
 ModuleCell NoteCell(int note, uint8_t instrument, uint8_t command, uint8_t param) {
@@ -73,10 +73,9 @@ ModuleCell NoteCell(int note, uint8_t instrument, uint8_t command, uint8_t param
 }
 
 ModuleLayoutOffsets LayoutOffsets(const Module& module) {
-  const std::size_t records_end = kTitleSize + kInstrumentRecord * InstrumentCount(module);
-  const std::size_t tag = module.layout == ModuleLayout::kInstruments31 ? 4 : 0;
-  const std::size_t patterns = records_end + 2 + kOrderEntries + tag;
-  return ModuleLayoutOffsets{records_end, records_end + 2, patterns,
+  const uint16_t instruments = InstrumentCount(module);
+  const std::size_t patterns = format::ModPatternsAt(instruments);
+  return ModuleLayoutOffsets{format::ModSongLengthAt(instruments), format::ModOrderAt(instruments), patterns,
                              patterns + module.patterns.size() * kPatternBytes};
 }
 
@@ -92,16 +91,16 @@ std::vector<uint8_t> WriteModule(const Module& module) {
     const ModuleInstrument& instrument = module.instruments[i];
     const std::size_t record = kTitleSize + kInstrumentRecord * i;
     PutText(out, record, instrument.name);
-    PutWord(out, record + 22, static_cast<uint32_t>(WordsOf(instrument)));
-    out[record + 24] = instrument.finetune;
-    out[record + 25] = instrument.volume;
-    PutWord(out, record + 26, instrument.loop_start / 2u);
-    PutWord(out, record + 28, instrument.loop_length / 2u);
+    PutWord(out, record + format::kModLengthAt, static_cast<uint32_t>(WordsOf(instrument)));
+    out[record + format::kModFinetuneAt] = instrument.finetune;
+    out[record + format::kModVolumeAt] = instrument.volume;
+    PutWord(out, record + format::kModLoopStartAt, instrument.loop_start / 2u);
+    PutWord(out, record + format::kModLoopLengthAt, instrument.loop_length / 2u);
   }
   out[at.song_length] = static_cast<uint8_t>(module.order.size());
   out[at.song_length + 1] = module.restart;
   std::copy(module.order.begin(), module.order.end(), out.begin() + static_cast<std::ptrdiff_t>(at.order));
-  if (module.layout == ModuleLayout::kInstruments31) PutText(out, at.patterns - 4, module.tag);
+  if (module.layout == ModuleLayout::kInstruments31) PutText(out, format::kModTagAt, module.tag);
 
   std::size_t cell_at = at.patterns;
   for (const ModulePattern& pattern : module.patterns)
@@ -111,7 +110,7 @@ std::vector<uint8_t> WriteModule(const Module& module) {
         out[cell_at + 1] = static_cast<uint8_t>(cell.period & 0xFF);
         out[cell_at + 2] = static_cast<uint8_t>(((cell.instrument & 0x0F) << 4) | cell.command);
         out[cell_at + 3] = cell.param;
-        cell_at += 4;
+        cell_at += format::kModCellSize;
       }
 
   std::size_t sample_at = at.samples;

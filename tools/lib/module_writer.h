@@ -1,6 +1,5 @@
-// Packed modules on the host: the four-channel tracker module layout with
-// every sample stored as 4-bit values, two to a byte (high nibble first).
-// Tests and the demo composer describe a tune here and get the entry bytes.
+// Packed modules on the host (the layout in formats/module.h). Tests and
+// the demo composer describe a tune here and get the entry bytes.
 #pragma once
 
 #include <array>
@@ -9,40 +8,33 @@
 #include <string>
 #include <vector>
 
+#include "formats/module.h"
+
 namespace tools {
 
 struct ModuleError : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-inline constexpr int kModuleRows = 64;
-inline constexpr int kModuleChannels = 4;
-inline constexpr std::size_t kPatternBytes = 1024;
+inline constexpr int kModuleRows = format::kModRows;
+inline constexpr int kModuleChannels = format::kModChannels;
+inline constexpr std::size_t kPatternBytes = format::kModPatternBytes;
 
-// Notes run from -12 to 23; note 0 is period 428. Entry k of the table is
-// the period of note 23 - k.
-inline constexpr int kLowestNote = -12;
-inline constexpr int kHighestNote = 23;
-inline constexpr std::array<uint16_t, 36> kNotePeriods = {
-    113, 120, 127, 135, 143, 151, 160, 170, 180, 190, 202, 214,
-    226, 240, 254, 269, 285, 302, 320, 339, 360, 381, 404, 428,
-    453, 480, 508, 538, 570, 604, 640, 678, 720, 762, 808, 856};
 // The period of `note` (-12..23); ModuleError outside that range.
 uint16_t NotePeriod(int note);
 
-// Tracker commands by number.
-enum ModuleCommand : uint8_t {
-  kCmdNone = 0x0,
-  kCmdSlideUp = 0x1,
-  kCmdSlideDown = 0x2,
-  kCmdTonePortamento = 0x3,
-  kCmdPortamentoVolumeSlide = 0x5,
-  kCmdVolumeSlide = 0xA,
-  kCmdPositionJump = 0xB,
-  kCmdSetVolume = 0xC,
-  kCmdPatternBreak = 0xD,
-  kCmdSetSpeed = 0xF,
-};
+// The commands by number, as the program's sequencer plays them.
+using format::ModuleCommand;
+using format::kCmdNone;
+using format::kCmdSlideUp;
+using format::kCmdSlideDown;
+using format::kCmdTonePortamento;
+using format::kCmdPortamentoVolumeSlide;
+using format::kCmdVolumeSlide;
+using format::kCmdPositionJump;
+using format::kCmdSetVolume;
+using format::kCmdPatternBreak;
+using format::kCmdSetSpeed;
 
 // One cell as the file stores it: a raw period (0 = no note; any 12-bit
 // value, so fine-tuned periods can be written too), instrument 0..31

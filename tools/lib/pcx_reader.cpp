@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "formats/pcx.h"
+
 namespace tools {
 namespace {
 
-constexpr std::size_t kPaletteBytes = 768;
-constexpr std::size_t kPixelData = 128;
-constexpr uint8_t kRunMark = 0xC0;
+constexpr std::size_t kPaletteBytes = format::kPcxPaletteBytes;
 constexpr std::size_t kScreenBytes = std::size_t{kScreenWidth} * kScreenHeight;
 
 uint16_t WordAt(std::span<const uint8_t> b, std::size_t at) {
@@ -26,12 +26,13 @@ ShownPcx ShowPcx(std::span<const uint8_t> entry) {
   // and read nothing: the palette stays black.
   if (entry.size() >= kPaletteBytes)
     std::copy(entry.end() - kPaletteBytes, entry.end(), shown.file_palette.begin());
-  shown.width = WordAt(entry, 12);
-  shown.height = WordAt(entry, 14);
-  shown.window_width = static_cast<uint16_t>(WordAt(entry, 8) - WordAt(entry, 4) + 1);
-  shown.window_height = static_cast<uint16_t>(WordAt(entry, 10) - WordAt(entry, 6) + 1);
+  shown.width = WordAt(entry, format::kPcxWidthAt);
+  shown.height = WordAt(entry, format::kPcxHeightAt);
+  constexpr std::size_t window = format::kPcxWindowAt;  // Xmin, Ymin, Xmax, Ymax
+  shown.window_width = static_cast<uint16_t>(WordAt(entry, window + 4) - WordAt(entry, window) + 1);
+  shown.window_height = static_cast<uint16_t>(WordAt(entry, window + 6) - WordAt(entry, window + 2) + 1);
   shown.window.assign(0x10000, 0);
-  std::size_t at = kPixelData;
+  std::size_t at = format::kPcxHeaderSize;
   for (uint16_t y = 0; y < shown.height && !shown.cut_short; ++y) {
     for (uint16_t x = 0; x < shown.width;) {
       const auto offset = static_cast<uint16_t>(y * kScreenWidth + x);
@@ -40,7 +41,7 @@ ShownPcx ShowPcx(std::span<const uint8_t> entry) {
         break;
       }
       const uint8_t b = entry[at++];
-      if ((b & kRunMark) != kRunMark) {
+      if ((b & format::kPcxRunMark) != format::kPcxRunMark) {
         shown.window[offset] = b;
         ++x;
         continue;
@@ -50,7 +51,7 @@ ShownPcx ShowPcx(std::span<const uint8_t> entry) {
         break;
       }
       const uint8_t v = entry[at++];
-      const uint8_t n = b & 0x3F;
+      const uint8_t n = b & format::kPcxRunCount;
       for (uint8_t k = 0; k < n; ++k) shown.window[static_cast<uint16_t>(offset + k)] = v;
       x = static_cast<uint16_t>(x + n);
     }

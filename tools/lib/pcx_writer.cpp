@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "formats/pcx.h"
+
 namespace tools {
 namespace {
 
-constexpr std::size_t kHeaderSize = 128;
-constexpr uint8_t kRunFlag = 0xC0;
-constexpr uint8_t kMaxRun = 63;
-constexpr uint8_t kPaletteMarker = 0x0C;
+constexpr uint8_t kRunFlag = format::kPcxRunMark;
+constexpr uint8_t kMaxRun = format::kPcxRunCount;
 
 void PutWord(std::vector<uint8_t>& out, std::size_t at, uint16_t value) {
   out[at] = static_cast<uint8_t>(value & 0xFF);
@@ -47,23 +47,25 @@ std::vector<uint8_t> WritePcxFile(const Bitmap& image, const FilePalette& palett
     throw ImageError("the pixels do not match the picture's size");
   if (image.width == 0 || image.height == 0) throw ImageError("a picture needs a width and a height of at least 1");
 
-  std::vector<uint8_t> out(kHeaderSize, 0);
+  std::vector<uint8_t> out(format::kPcxHeaderSize, 0);
   out[0] = 0x0A;  // manufacturer
   out[1] = 5;     // version with a 256-colour palette
   out[2] = 1;     // run-length encoding
   out[3] = 8;     // bits per pixel
-  PutWord(out, 8, static_cast<uint16_t>(image.width - 1));
-  PutWord(out, 10, static_cast<uint16_t>(image.height - 1));
-  PutWord(out, 12, image.width);
-  PutWord(out, 14, image.height);
+  // The window from 0,0 (Xmin and Ymin stay 0), and the size the program
+  // reads in the resolution fields.
+  PutWord(out, format::kPcxWindowAt + 4, static_cast<uint16_t>(image.width - 1));
+  PutWord(out, format::kPcxWindowAt + 6, static_cast<uint16_t>(image.height - 1));
+  PutWord(out, format::kPcxWidthAt, image.width);
+  PutWord(out, format::kPcxHeightAt, image.height);
   out[65] = 1;  // planes
   // No padding byte for odd widths: the program's loader decodes exactly
   // the resolution field's count of pixels a row and knows no line length.
-  PutWord(out, 66, image.width);
+  PutWord(out, format::kPcxBytesPerLineAt, image.width);
   PutWord(out, 68, 1);  // colour palette
 
   for (std::size_t y = 0; y < image.height; ++y) EncodeRow(&image.pixels[y * image.width], image.width, out);
-  out.push_back(kPaletteMarker);
+  out.push_back(format::kPcxPaletteMarker);
   out.insert(out.end(), palette.begin(), palette.end());
   return out;
 }

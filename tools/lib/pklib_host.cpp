@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "bank/pklib.h"
+#include "formats/pklib.h"
 
 namespace tools {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/continue_screen.h"
+#include "app/app.h"
 #include "host/card_placement.h"
 #include "host/psf_font.h"
 #include "host/replay_script.h"

@@ -1,6 +1,7 @@
 // The implode/explode routines of the data compression library, as the
 // system's libstorm exports them. The library ships no header for them, so
-// the C prototypes are declared here, once, for the program and the tools.
+// the C prototypes are declared here, once, for the program and the tools;
+// whoever calls them links storm.
 #pragma once
 
 #include <cstddef>

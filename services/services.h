@@ -1,8 +1,10 @@
-// The game's settings record and score table, read at start and written
-// back whole on a continue.
+// What every layer of the program uses: the game's settings record and
+// score table (read at start, written back whole on a continue), the abort
+// line and DecimalStr, and the segment blocks.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #pragma pack(push, 1)
 struct ConfigRecordType {
@@ -38,3 +40,13 @@ void ResetServicesGlobals();
 
 void LoadConfig();
 void SaveConfig();
+
+// The one-line abort on the colour text screen: mode 3, the line "Aborted:
+// (Code) Message" on row 2, then Halt(Code).
+[[noreturn]] void FatalAbort(uint8_t Code, const std::string& Message);
+std::string DecimalStr(int32_t Value);
+
+// Heap blocks addressed by their segment alone, data at offset 0.
+uint16_t AllocSegmentBlock(uint16_t Paras);
+bool TryAllocSegmentBlock(uint16_t& Seg, uint16_t Size);
+void FreeSegmentBlock(uint16_t Seg);

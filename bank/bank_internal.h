@@ -1,23 +1,20 @@
-// What the bank's lookup, staging and stream share: the one file variable
-// (the bank while searching, then the open entry's staging file) and the
-// header of the entry being looked at.
+// What the bank's lookup, staging and stream share: the program's names,
+// the one file variable (the bank while searching, then the open entry's
+// staging file) and the header of the entry being looked at.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "formats/bank_entry.h"
 #include "pc/types.h"
 
-inline constexpr uint16_t kEntryHeaderSize = 26;
-inline constexpr uint8_t kEntryNameSize = 12;
+// Set by InitBankNames: the name part of the program path (at most 8
+// characters) and the bank's file name.
+extern std::string ProgramName;
+extern std::string BankFileName;
 
-// Header layout: 5 unused bytes, name length, 12-byte name field, then
-// PackedSize and UnpackedSize (signed 32-bit, little-endian).
-inline constexpr uint16_t kNameLengthAt = 5;
-inline constexpr uint16_t kNameAt = 6;
-inline constexpr uint16_t kPackedSizeAt = 18;
-inline constexpr uint16_t kUnpackedSizeAt = 22;
-
-extern uint8_t EntryHeader[kEntryHeaderSize];
+extern uint8_t EntryHeader[format::kEntryHeaderSize];
 extern int32_t PackedSize;    // of the header last read
 extern int32_t UnpackedSize;  // of the header last read
 
@@ -37,7 +34,8 @@ extern bool StagingCreated;
 extern pc::FarPtr DecoderWorkArea;
 extern int32_t PackedRead;
 
-// The parts of ResetBankGlobals: the stream's globals, and the staging's.
+// The parts of ResetBankGlobals, each beside the globals it clears.
+void ResetBankNamesGlobals();
 void ResetBankStreamGlobals();
 void ResetStagingGlobals();
 
@@ -46,3 +44,7 @@ void ResetStagingGlobals();
 // be created or not all of the entry written to it (a full disk, a
 // file-size limit); a part written is deleted.
 bool StageEntry();
+
+// ProgramName + ".$$$": every entry is unpacked into this one file in the
+// current directory.
+std::string StagingFileName();

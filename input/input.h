@@ -1,11 +1,13 @@
-// Game controls from the configured keys and the joystick.
+// The player's input, as the continue screen reads it: the control flags
+// and the snapshot of the key table, which the timer handler keeps fresh.
 #pragma once
 
 #include <cstdint>
 
+// The layer's start-up steps, in the start order.
+void JoystickStart();
 void ControlsStart();
-void ControlsUpdate();
-void ControlsExitProc();
+void TimerStart();
 
 enum ControlIndex { Left, Right, Up, Down, Fire1, Fire2, Fire3, Fire4 };
 extern uint8_t Controls[8];
