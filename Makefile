@@ -6,7 +6,7 @@ BUILD ?= build
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-all deps-package build test demo install deb web test-web test-page web-serve test-sanitize fuzz bench clean
+.PHONY: all deps deps-all deps-package build test demo install deb web test-web test-page web-serve test-sanitize fuzz bench coverage clean
 
 all: build
 
@@ -75,6 +75,13 @@ fuzz: deps-all
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
+# Line and branch coverage of the layers and the machine by the suite, and
+# of each loader by its fuzz corpus (unoptimised, so lines map to code).
+coverage: deps-all
+	cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DCONT_COVERAGE=ON >/dev/null
+	cmake --build build-coverage -j $(JOBS)
+	scripts/coverage build-coverage $(JOBS)
+
 # The web build's runner is measured beside the native program.
 bench: deps-all web
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCONT_BENCH=ON >/dev/null
@@ -82,4 +89,4 @@ bench: deps-all web
 	CONT_REPLAY_WASM=$(abspath $(BUILD))/web/cont-replay-wasm scripts/run-bench build-bench
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-bench
+	rm -rf $(BUILD) build-sanitize build-fuzz build-bench build-coverage

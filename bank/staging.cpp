@@ -2,8 +2,6 @@
 // packed data through ReadPackedChunk and pushes the unpacked bytes through
 // WriteUnpackedChunk; every entry goes through the file, whatever its size.
 #include <algorithm>
-#include <exception>
-#include <utility>
 
 #include "bank/bank.h"
 #include "bank/bank_internal.h"
@@ -49,12 +47,11 @@ void FlushGathered() {
   Gathered = 0;
 }
 
-// A Halt raised while the decoder runs (an interrupt handler ending the
-// program inside a DOS call) must not unwind through the library's C
-// frames; it is held, the decoder is starved, and it is raised again once
-// explode has returned.
-std::exception_ptr PendingHalt;
-
+// The library calls these from its C frames, which nothing may unwind
+// through. Nothing in them can end the program: a DOS call and an arena
+// copy move no machine time and are no instruction boundary, so no
+// interrupt handler, close request or run-time error comes in while the
+// decoder runs.
 unsigned int ReadPackedChunk(char* Buf, unsigned int* Size, void*);
 void WriteUnpackedChunk(char* Buf, unsigned int* Size, void*);
 
@@ -69,7 +66,6 @@ void ResetStagingGlobals() {
   StagingHandle = 0;
   Gathered = 0;
   WriteFailed = false;
-  PendingHalt = nullptr;
   DecoderWorkArea = {};
   PackedRead = 0;
   StagingCreated = false;
@@ -80,11 +76,9 @@ bool StageEntry() {
   Staged = true;
   StagingCreated = pc::DosCreate(StagingFileName(), StagingHandle) == 0;
   PackedRead = 0;
-  PendingHalt = nullptr;
   Gathered = 0;
   WriteFailed = !StagingCreated;
   explode(ReadPackedChunk, WriteUnpackedChunk, DecoderState, nullptr);
-  if (PendingHalt) std::rethrow_exception(std::exchange(PendingHalt, nullptr));
   if (StagingCreated) {
     if (!WriteFailed) FlushGathered();
     pc::DosClose(StagingHandle);
@@ -101,36 +95,27 @@ namespace {
 // of whatever follows, which the decoder never uses once it has seen the
 // end-of-stream code.
 unsigned int ReadPackedChunk(char* Buf, unsigned int* Size, void*) {
-  if (PendingHalt || WriteFailed || PackedRead >= PackedSize) return 0;
-  try {
-    const auto want = static_cast<uint16_t>(std::min<unsigned int>(*Size, kGatherStart));
-    uint16_t n = 0;
-    if (pc::DosRead(BankStreamHandle, DecoderWorkArea, want, n) != 0) n = 0;
-    pc::CopyFromArena(DecoderWorkArea, Buf, n);
-    PackedRead += n;
-    return n;
-  } catch (...) {
-    PendingHalt = std::current_exception();
-    return 0;
-  }
+  if (WriteFailed || PackedRead >= PackedSize) return 0;
+  const auto want = static_cast<uint16_t>(std::min<unsigned int>(*Size, kGatherStart));
+  uint16_t n = 0;
+  if (pc::DosRead(BankStreamHandle, DecoderWorkArea, want, n) != 0) n = 0;
+  pc::CopyFromArena(DecoderWorkArea, Buf, n);
+  PackedRead += n;
+  return n;
 }
 
 void WriteUnpackedChunk(char* Buf, unsigned int* Size, void*) {
-  if (PendingHalt || WriteFailed) return;
-  try {
-    unsigned int left = *Size;
-    while (left > 0) {
-      if (Gathered == kGatherSize) FlushGathered();
-      if (WriteFailed) return;
-      const auto piece = static_cast<uint16_t>(std::min<unsigned int>(left, kGatherSize - Gathered));
-      pc::CopyToArena(Buf, {DecoderWorkArea.seg, static_cast<uint16_t>(DecoderWorkArea.ofs + kGatherStart + Gathered)},
-                      piece);
-      Gathered = static_cast<uint16_t>(Gathered + piece);
-      Buf += piece;
-      left -= piece;
-    }
-  } catch (...) {
-    PendingHalt = std::current_exception();
+  if (WriteFailed) return;
+  unsigned int left = *Size;
+  while (left > 0) {
+    if (Gathered == kGatherSize) FlushGathered();
+    if (WriteFailed) return;
+    const auto piece = static_cast<uint16_t>(std::min<unsigned int>(left, kGatherSize - Gathered));
+    pc::CopyToArena(Buf, {DecoderWorkArea.seg, static_cast<uint16_t>(DecoderWorkArea.ofs + kGatherStart + Gathered)},
+                    piece);
+    Gathered = static_cast<uint16_t>(Gathered + piece);
+    Buf += piece;
+    left -= piece;
   }
 }
 

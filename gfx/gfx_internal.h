@@ -64,7 +64,9 @@ extern uint16_t FrameSegments[format::kFrameSlots];
 // its own.
 
 // The address of a linear arena position with the smallest offset, so that
-// up to 65,520 bytes from it lie inside one segment.
+// up to 65,520 bytes from it lie inside one segment. Every position passed
+// lies inside a heap block, and the heap ends at FFFF:0000 at the highest,
+// so the segment always fits.
 pc::FarPtr NormalizedPtr(uint32_t Linear);
 
 // Reads the next record's Width and Height and steps back to its start.

@@ -8,9 +8,6 @@
 #include "pc/pc.h"
 
 pc::FarPtr NormalizedPtr(uint32_t Linear) {
-  if (Linear >= 0xFFFF0u) {
-    return {0xFFFF, static_cast<uint16_t>(Linear - 0xFFFF0u)};
-  }
   return {static_cast<uint16_t>(Linear >> 4), static_cast<uint16_t>(Linear & 15)};
 }
 

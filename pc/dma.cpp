@@ -141,6 +141,5 @@ uint32_t Dma::address(int channel) const {
 
 uint16_t Dma::count(int channel) const { return channels_[channel & 3].count; }
 uint8_t Dma::page(int channel) const { return pages_[kPagePort[channel & 3] - 0x80]; }
-uint8_t Dma::status() const { return status_; }
 
 }  // namespace pc

@@ -28,7 +28,6 @@ class Dma : public Device {
   uint32_t address(int channel) const;   // current 20-bit address, page included
   uint16_t count(int channel) const;     // current count register
   uint8_t page(int channel) const;
-  uint8_t status() const;  // without clearing the terminal count bits
 
  private:
   struct Channel {

@@ -85,12 +85,9 @@ uint16_t Dos::Lookup(const std::string& name, std::string& found) const {
        it.increment(error)) {
     const std::string entry = it->path().filename().string();
     if (Lower(entry) != wanted) continue;
-    // Several host names may differ only in case; take the exact one, else
-    // the first in byte order, so the choice never depends on the listing.
-    if (entry == name) {
-      found = entry;
-      return 0;
-    }
+    // Several host names may differ only in case, none of them the exact
+    // one (that was looked for above): take the first in byte order, so the
+    // choice never depends on the listing.
     if (found.empty() || entry < found) found = entry;
   }
   if (error) return kDosPathNotFound;

@@ -56,8 +56,6 @@ void KeyboardController::PushByte(uint8_t byte) {
   Schedule();
 }
 
-bool KeyboardController::output_full() const { return output_full_; }
-
 void KeyboardController::Schedule() {
   if (output_full_ || queue_.empty() || next_arrival_ != kNever) return;
   next_arrival_ = std::max(Now(), last_arrival_ + kByteTime);

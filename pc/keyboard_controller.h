@@ -24,7 +24,6 @@ class KeyboardController : public TimedDevice {
   // From the front end: one scan code byte (E0 prefixes are bytes of their
   // own), queued behind those not yet delivered.
   void PushByte(uint8_t byte);
-  bool output_full() const;
 
  private:
   void RunUntil(Time now) override;

@@ -26,7 +26,6 @@ namespace pc {
 
 namespace {
 
-
 constexpr uint32_t kFrameBytes = 320 * 200;
 constexpr uint32_t kTextLinear = uint32_t{kTextSeg} * 16;
 constexpr uint32_t kCursorLinear = uint32_t{kBiosDataSeg} * 16 + kBdaCursor;
@@ -332,8 +331,6 @@ void Machine::NoteArenaWrite(uint32_t linear, uint32_t count) {
     ++state_->text_generation;
   }
 }
-
-uint64_t Machine::text_generation() const { return state_->text_generation; }
 
 void Machine::SetFrontEnd(FrontEnd* front_end) { state_->front_end = front_end; }
 void Machine::RequestClose() {

@@ -94,7 +94,6 @@ class Machine {
   // Arena writes that reach the text screen or the BIOS cursor change the
   // text frame's generation.
   void NoteArenaWrite(uint32_t linear, uint32_t count);
-  uint64_t text_generation() const;
 
   struct State;  // defined in machine.cpp
 

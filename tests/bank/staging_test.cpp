@@ -84,15 +84,28 @@ TEST_F(BankTest, EmptyProgramNameStagesIntoDotDollars) {
   EXPECT_TRUE(staged_file);
 }
 
-TEST_F(BankTest, NoRoomForTheDecoderIsOutOfMemory) {
-  // The heap from 1000:0000 to 1800:0000 holds 32 KiB, less than the
-  // decoder's 35,256 bytes.
-  config_.heap_end = 0x1800;
+// The decoder's block is 35,256 bytes, no more: a heap of 2,204 paragraphs
+// (35,264 bytes) with one 8-byte granule taken still stages an entry; with
+// two taken, or in a heap of 32 KiB, staging is out of memory.
+TEST_F(BankTest, StagingNeedsTheDecodersWholeBlock) {
   WriteBank({{"A.BIN", {1, 2}}});
-  Run(test::RuntimeError(203), [] {
-    InitBankNames();
-    BankOpen("a.bin");
-  });
+  const struct {
+    uint16_t heap_end;
+    uint16_t taken;
+    test::Ending ending;
+  } cases[] = {{0x1000 + 2204, 8, test::Returns()},
+               {0x1000 + 2204, 16, test::RuntimeError(203)},
+               {0x1800, 0, test::RuntimeError(203)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.heap_end << " " << c.taken);
+    config_.heap_end = c.heap_end;
+    NewMachine();
+    Run(c.ending, [&] {
+      InitBankNames();
+      if (c.taken) pc::GetMem(c.taken);
+      BankOpen("a.bin");
+    });
+  }
 }
 
 TEST_F(BankTest, OpeningAnotherEntryOverwritesTheStagingFile) {

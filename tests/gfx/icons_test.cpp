@@ -217,6 +217,22 @@ TEST_F(IconSetTest, NoMemoryForAnImageEndsInTextModeWithTheEntryName) {
   EXPECT_EQ(IconTable[0], pc::FarPtr{});
 }
 
+// A heap of 36,864 bytes, all free again once the decoder's block is given
+// back: a 190 x 194 image's record (36,860 pixels and the 4-byte header)
+// takes the whole of it, and loads.
+TEST_F(IconSetTest, ImageThatTakesAllTheFreeHeapLoads) {
+  config_.heap_end = 0x1000 + 0x0900;
+  WriteBank({{"contdig.ico", PatternImage(190, 194)}});
+  Run(test::Returns(), [] {
+    InitBankNames();
+    IconStart();
+    EXPECT_EQ(pc::MaxAvail(), 36864u);
+    LoadIconSet("contdig.ico");
+    EXPECT_EQ(pc::MaxAvail(), 0u);
+  });
+  EXPECT_NE(IconTable[0], pc::FarPtr{});
+}
+
 TEST_F(IconSetTest, RecordTooLargeForSixteenBitsEndsWithTheAbortLine) {
   WriteBank({{"contdig.ico", ImageBytes(256, 256, std::vector<uint8_t>(100, 1))}});
   Run(test::Aborts(255, "Damaged entry in bank: CONTDIG.ICO"), [] {

@@ -191,6 +191,10 @@ TEST_F(PcxTest, OversizedPictureWrapsInsideTheWindow) {
   // Row 699 starts at 699 * 320 mod 65536; nothing of page 1 changed.
   EXPECT_EQ(PagePixel(0, 699 * 320 % 65536), 699 % 200 + 1);
   EXPECT_EQ(PagePixel(0, 699 * 320 % 65536 + 319), 699 % 200 + 1);
+  // Row 614, the last to reach the window's end, starts at 65,408: its
+  // third run covers the last two bytes and goes on at the start.
+  EXPECT_EQ(PagePixel(0, 65534), 614 % 200 + 1);
+  EXPECT_EQ(PagePixel(0, 65535), 614 % 200 + 1);
   for (uint32_t i = 0; i < 64000; ++i) ASSERT_EQ(PagePixel(1, i), 0) << i;
 }
 

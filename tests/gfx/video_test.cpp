@@ -63,6 +63,7 @@ TEST_F(GfxTest, ExitProcedureRepeatsTheGuard) {
 struct CardCase {
   uint8_t card;
   uint8_t bank_after_select_1;
+  uint8_t read_bank_after_select_1;  // the sequencer's bank register sets both
   uint32_t start_after_show_1;
 };
 
@@ -71,6 +72,7 @@ class VideoCardHooks : public GfxTest, public ::testing::WithParamInterface<Card
 TEST_P(VideoCardHooks, SelectAndShowReachTheCard) {
   ConfigRecord.VideoCard = GetParam().card;
   uint8_t bank = 0xFF;
+  uint8_t read_bank = 0xFF;
   uint32_t start = 0xFFFFFFFF;
   uint8_t bank_after_start = 0xFF;
   uint32_t start_after_start = 0xFFFFFFFF;
@@ -79,6 +81,7 @@ TEST_P(VideoCardHooks, SelectAndShowReachTheCard) {
     SelectVideoBank(1);
     ShowVideoPage(1);
     bank = pc::Machine::Current().vga().write_bank();
+    read_bank = pc::Machine::Current().vga().read_bank();
     start = pc::Machine::Current().vga().StartByte();
     // StartVideo leaves bank 0 selected and page 0 shown whatever was before.
     StartVideo();
@@ -86,6 +89,7 @@ TEST_P(VideoCardHooks, SelectAndShowReachTheCard) {
     start_after_start = pc::Machine::Current().vga().StartByte();
   });
   EXPECT_EQ(bank, GetParam().bank_after_select_1);
+  EXPECT_EQ(read_bank, GetParam().read_bank_after_select_1);
   EXPECT_EQ(start, GetParam().start_after_show_1);
   EXPECT_EQ(bank_after_start, 0);
   EXPECT_EQ(start_after_start, 0u);
@@ -93,9 +97,9 @@ TEST_P(VideoCardHooks, SelectAndShowReachTheCard) {
 
 // Cards other than 0, 1 and 2 are driven as a plain VGA.
 INSTANTIATE_TEST_SUITE_P(Cards, VideoCardHooks,
-                         ::testing::Values(CardCase{0, 1, 65536}, CardCase{1, 1, 65536},
-                                           CardCase{2, 0, 0}, CardCase{3, 0, 0},
-                                           CardCase{255, 0, 0}));
+                         ::testing::Values(CardCase{0, 1, 0, 65536}, CardCase{1, 1, 1, 65536},
+                                           CardCase{2, 0, 0, 0}, CardCase{3, 0, 0, 0},
+                                           CardCase{255, 0, 0, 0}));
 
 TEST_F(GfxTest, OnePageCardDrawsOnTheShownPageThroughBankOne) {
   ConfigRecord.VideoCard = 2;
@@ -150,7 +154,8 @@ TEST_F(GfxTest, StartUpTakesItsBuffersAboveTheMark) {
     pc::Release(HeapMark);
     released = pc::MaxAvail();
   });
-  EXPECT_GE(before - after, 65535u * 2 + 20000);
+  // Each 65,535 bytes take 65,536: the heap hands out 8-byte granules.
+  EXPECT_EQ(before - after, 65536u * 2 + 20000);
   EXPECT_EQ(released, before);
 }
 

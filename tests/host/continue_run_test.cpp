@@ -67,9 +67,10 @@ TEST(ContinueRunTest, CountdownRunsOutWith100AndLeavesTheFiles) {
   EXPECT_EQ(step0.At(wide, kDigitY + 44), PictureRgb(test::DigitColour(0)));
   EXPECT_EQ(step0.At(kDigitX, kDigitY + 45), Background(kDigitX, kDigitY + 45));
   EXPECT_EQ(step0.At(10, 10), Background(10, 10));
-  // The credits line in font colour 254, set to grey 50 straight in the
-  // DAC; the hole in the glyph shows the picture.
+  // The credits line in font colours 254 and 253, set to greys 50 and 30
+  // straight in the DAC; the hole in the glyph shows the picture.
   EXPECT_EQ(step0.At(240, 185), 0xCACACAu);
+  EXPECT_EQ(step0.At(245, 192), 0x797979u);
   EXPECT_EQ(step0.At(242, 188), Background(242, 188));
 
   // The next step restores the strip: what digit 0 covered beyond the

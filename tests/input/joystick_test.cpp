@@ -20,9 +20,12 @@ TEST_F(JoystickTest, EmptyPortCountsToThePassLimit) {
 }
 
 bool g_interrupts_after_sample;
+pc::Time g_start_took;
 
 void StartTimerOnly() {
+  const pc::Time before = pc::Machine::Current().Now();
   TimerStart();
+  g_start_took = pc::Machine::Current().Now() - before;
   g_interrupts_after_sample = pc::InterruptsEnabled();
 }
 
@@ -34,6 +37,8 @@ TEST_F(JoystickTest, DetectionFailsWithNothingOnThePort) {
   EXPECT_TRUE(g_interrupts_after_sample);
   EXPECT_EQ(JoyLowX, 0);
   EXPECT_EQ(JoyHighX, 0);
+  // One sample that counts to the limit, and no pause for a stick to settle.
+  EXPECT_LT(g_start_took, 20 * pc::kMillisecond);
 }
 
 TEST_F(JoystickTest, CentredStickIsDetectedAndCalibrated) {
@@ -41,6 +46,9 @@ TEST_F(JoystickTest, CentredStickIsDetectedAndCalibrated) {
   test::RunProgram(machine, test::Returns(), StartTimerOnly);
   EXPECT_EQ(ConfigRecord.JoystickPresent, 1);
   EXPECT_EQ(JoystickActive, 1);
+  // The 100 ms pause before the calibration, and the samples' few ms.
+  EXPECT_GE(g_start_took, 100 * pc::kMillisecond);
+  EXPECT_LT(g_start_took, 105 * pc::kMillisecond);
   // One port read a microsecond: about 24 us plus half of 1.1 ms.
   EXPECT_GT(JoyCentreX, 450);
   EXPECT_LT(JoyCentreX, 700);

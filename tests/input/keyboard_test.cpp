@@ -40,9 +40,12 @@ std::vector<int> g_extended;
 
 void ExtendedKeysCountAsTheirBaseCode() {
   InstallKeyboard();
+  // Key 60h held: the E0 prefix, which read as a code would be its
+  // release, leaves it held.
+  PressByte(0x60);
   PressByte(0xE0);
   PressByte(0x4B);  // grey left arrow
-  g_extended = {KeyTable[0x4B], KeyTable[0x60], KeyTable[0xE0 & 0x7F]};
+  g_extended = {KeyTable[0x4B], KeyTable[0xE0 & 0x7F]};
   PressByte(0xE0);
   PressByte(0xCB);
   g_extended.push_back(KeyTable[0x4B]);
@@ -52,7 +55,7 @@ void ExtendedKeysCountAsTheirBaseCode() {
 
 TEST_F(KeyboardTest, ExtendedKeysAndOverrunByte) {
   test::RunProgram(machine, test::Returns(), ExtendedKeysCountAsTheirBaseCode);
-  EXPECT_EQ(g_extended, (std::vector<int>{1, 0, 0, 0, 1}));
+  EXPECT_EQ(g_extended, (std::vector<int>{1, 1, 0, 1}));
 }
 
 struct HeldBefore {

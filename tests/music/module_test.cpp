@@ -249,6 +249,18 @@ TEST_F(ModuleTest, UnplayableEntriesAbort) {
   }
 }
 
+// Every entry of the order table counts: a song of 128 positions loads.
+TEST_F(ModuleTest, SongOfEveryOrderPositionLoads) {
+  Module m = OnePattern();
+  m.order.assign(128, 0);
+  WriteTune(m);
+  Run(test::Returns(), [&] {
+    ConfigRecord.SoundDevice = 2;
+    const uint16_t h = LoadTune();
+    EXPECT_EQ(pc::PeekB(h, kModSongLength), 128);
+  });
+}
+
 // 63 patterns is the most the block and the sequencer's 16-bit position hold.
 TEST_F(ModuleTest, SixtyThreePatternsLoad) {
   Module m = OnePattern();

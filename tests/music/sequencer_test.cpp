@@ -228,6 +228,9 @@ TEST_F(SequencerTest, VolumeSlides) {
       // Above 64, a slide down is taken as having gone below 0.
       {"C50 then A01", 10, {{0, 1, tools::kCmdSetVolume, 0x50}, {0, 0, tools::kCmdVolumeSlide, 0x01}},
        {80, 80, 80, 80, 80, 80, 80, 0, 0}},
+      // ... but a slide that lands on 64 keeps it.
+      {"C41 then A01", 10, {{0, 1, tools::kCmdSetVolume, 0x41}, {0, 0, tools::kCmdVolumeSlide, 0x01}},
+       {65, 65, 65, 65, 65, 65, 65, 64, 63}},
   };
   for (const Case& c : cases) {
     NewMachine();

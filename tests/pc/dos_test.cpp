@@ -88,6 +88,16 @@ TEST_F(DosTest, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(test::ReadBytes(Path("ZUNKO.CFG")).size(), 2u);
   ASSERT_EQ(DosDelete("zUNKO.cFG"), 0);
   EXPECT_TRUE(Listing().empty());
+
+  // Two host names that differ only in case: the exact one when asked for,
+  // else the first in byte order.
+  test::WriteText(Path("zunko.cfg"), "lower");
+  test::WriteText(Path("ZUNKO.CFG"), "upper");
+  ASSERT_EQ(DosDelete("zunko.cfg"), 0);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"ZUNKO.CFG"});
+  test::WriteText(Path("zunko.cfg"), "lower");
+  ASSERT_EQ(DosDelete("Zunko.Cfg"), 0);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"zunko.cfg"});
 }
 
 TEST_F(DosTest, ErrorNumbers) {

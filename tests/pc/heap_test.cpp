@@ -78,9 +78,10 @@ TEST(Heap, ReleaseReturnsToTheMarkAndDropsFreeBlocksAboveIt) {
   Get(heap, 8);
   ASSERT_EQ(heap.Free(low_gap, 100), 0);  // a free block below the mark stays
   const FarPtr mark = heap.Top();
-  const FarPtr above = Get(heap, 500);
+  Get(heap, 500);
   const FarPtr second = Get(heap, 500);
-  ASSERT_EQ(heap.Free(above, 500), 0);
+  Get(heap, 200);  // too big for the hole below the mark
+  ASSERT_EQ(heap.Free(second, 500), 0);  // a hole above the mark, apart from it
   ASSERT_EQ(heap.ReleaseTo(mark), 0);
   EXPECT_EQ(heap.Top(), mark);
   EXPECT_EQ(heap.MemAvail(), 4096u - 104 - 104 - 8 + 104);
@@ -89,6 +90,21 @@ TEST(Heap, ReleaseReturnsToTheMarkAndDropsFreeBlocksAboveIt) {
   // Blocks above the mark are gone: freeing one is an invalid pointer.
   EXPECT_EQ(heap.Free(second, 500), Heap::kInvalidPointer);
   EXPECT_EQ(heap.Free(low, 100), 0);
+}
+
+// A free block that ends at the mark is no hole once the heap is back
+// there: the top comes down to its start.
+TEST(Heap, ReleaseToJustAboveAFreeBlockTakesTheTopDownOverIt) {
+  Heap heap(0x1000, 0x1100);
+  Get(heap, 100);
+  const FarPtr below = Get(heap, 100);
+  const FarPtr mark = heap.Top();
+  Get(heap, 100);
+  ASSERT_EQ(heap.Free(below, 100), 0);
+  ASSERT_EQ(heap.ReleaseTo(mark), 0);
+  EXPECT_EQ(heap.Top(), below);
+  EXPECT_EQ(heap.MemAvail(), 4096u - 104);
+  EXPECT_EQ(heap.MaxAvail(), 4096u - 104);
 }
 
 TEST(Heap, FreeingWhatWasNotHandedOutIsInvalid) {

@@ -69,6 +69,20 @@ TEST(Pic, InitialisationSequenceSetsTheVectorBase) {
   EXPECT_EQ(pic.Acknowledge(), 0x08);
 }
 
+TEST(Pic, AutoEoiLeavesNothingInService) {
+  Pic pic;
+  pic.Write(0, 0x11);
+  pic.Write(1, 0x08);
+  pic.Write(1, 0x04);
+  pic.Write(1, 0x03);  // ICW4: 8086 mode, automatic EOI
+  pic.Write(1, 0x00);
+  pic.Raise(0);
+  pic.Raise(1);
+  EXPECT_EQ(pic.Acknowledge(), 0x08);
+  EXPECT_EQ(pic.isr(), 0x00);
+  EXPECT_EQ(pic.Acknowledge(), 0x09);  // no EOI needed before the next
+}
+
 // Shared with the handlers below.
 std::string trace;
 bool flag_in_handler;
@@ -240,6 +254,24 @@ TEST(Delivery, CloseRequestHaltsOnceAtTheNextBoundary) {
     trace += 'P';
     InPort(0x80);
     trace += 'N';
+  });
+  EXPECT_EQ(trace, "PE");
+}
+
+void ExitThatIsAskedToClose() {
+  RequestClose(Machine::Current());
+  InPort(0x80);
+  trace += 'E';
+}
+
+// The request ends the program only: once it has ended, the exit chain
+// runs to its end whatever comes in.
+TEST(Delivery, CloseRequestDuringTheExitChainDoesNotCutIt) {
+  Machine m;
+  trace.clear();
+  test::RunProgram(m, test::Returns(), [] {
+    ExitProc = ExitThatIsAskedToClose;
+    trace += 'P';
   });
   EXPECT_EQ(trace, "PE");
 }

@@ -69,6 +69,9 @@ TEST_F(KeyboardControllerTest, OnlyTheFallingEdgeOfBit7Acknowledges) {
   kbc.PushByte(0x10);
   kbc.PushByte(0x90);
   kbc.Advance(0);
+  kbc.Write(0x01, 0x03);  // clear without having been set: no edge
+  kbc.Advance(10 * kMillisecond);
+  EXPECT_EQ(irqs, 1);
   kbc.Write(0x01, 0x83);  // set, not yet cleared
   kbc.Advance(10 * kMillisecond);
   EXPECT_EQ(irqs, 1);

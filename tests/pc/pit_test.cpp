@@ -49,6 +49,8 @@ TEST(Pit, Irq0RateFollowsTheDivisorInModesTwoAndThree) {
       {0x34, 0, 10 * kSecond, 182, 2},       // 0 is 65536
       {0x36, 1193, kSecond, 1000, 3},        // 1000.15 Hz
       {0x34, 2, kMillisecond, 596, 2},       // 596,591 Hz
+      {0x3C, 65535, 10 * kSecond, 182, 2},   // mode 6 is mode 2
+      {0x3E, 22095, 10 * kSecond, 540, 3},   // mode 7 is mode 3
   };
   for (const Case& c : cases) {
     int ticks = 0;
@@ -95,6 +97,31 @@ TEST(Pit, LatchedCountReadsBackLowThenHighWithinTheDivisor) {
   pit.Advance(pit.NextEvent() - 1);  // the latch holds while time goes on
   const uint16_t count = static_cast<uint16_t>(pit.Read(kData) | (pit.Read(kData) << 8));
   EXPECT_NEAR(count, 10000 - 2386, 2);
+}
+
+// A control word that names one byte: that byte alone loads the divisor,
+// and each read gives that byte of the count. The read-back command
+// latches the count as the latch command does.
+TEST(Pit, OneByteAccessLoadsAndReadsThatByte) {
+  const struct {
+    uint8_t control;
+    uint8_t value;
+    uint32_t divisor;
+    Time into;    // how far into a period the count is latched
+    int byte;     // the byte then read
+  } cases[] = {{0x14, 200, 200, 50 * kMicrosecond, 200 - 60},
+               {0x24, 0x10, 0x1000, kMillisecond, (0x1000 - 1193) >> 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "control " << int{c.control});
+    Pit pit([] {});
+    pit.Write(kControl, c.control);
+    pit.Write(kData, c.value);
+    EXPECT_EQ(pit.divisor(), c.divisor);
+    pit.Advance(pit.NextEvent() + c.into);
+    pit.Write(kControl, 0xC2);  // read-back: latch counter 0's count
+    pit.Advance(pit.NextEvent() - 1);
+    EXPECT_NEAR(pit.Read(kData), c.byte, 1);
+  }
 }
 
 // The count as read back `clocks` input clocks into a period. In mode 2 it

@@ -155,6 +155,11 @@ TEST(Vga, SetMode13hLoadsTheDefaultPalette) {
       {248, {0, 0, 0}},         {255, {0, 0, 0}},
   };
   for (const Known& k : known) EXPECT_EQ(Entry(vga, k.index), k.rgb) << int{k.index};
+  // Entries 16-31: the sixteen greys, black to white.
+  const uint8_t greys[16] = {0x00, 0x05, 0x08, 0x0B, 0x0E, 0x11, 0x14, 0x18,
+                             0x1C, 0x20, 0x24, 0x28, 0x2D, 0x32, 0x38, 0x3F};
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(Entry(vga, static_cast<uint8_t>(16 + i)), (std::array<uint8_t, 3>{greys[i], greys[i], greys[i]})) << i;
 }
 
 TEST(Vga, TextModesLoadTheSixtyFourEntryLayout) {
@@ -207,14 +212,15 @@ TEST(Vga, SumToGreyWeightsAndLimits) {
   vga.SetDacEntry(12, 0, 0, 63);
   vga.SetDacEntry(13, 10, 20, 30);
   vga.SetDacEntry(14, 63, 63, 63);
-  vga.SetDacEntry(15, 1, 2, 3);
+  vga.SetDacEntry(15, 0, 0, 50);  // 5.5, rounded up
+  vga.SetDacEntry(16, 1, 2, 3);
   vga.SetDacEntry(9, 1, 2, 3);
-  vga.SumToGrey(10, 5);
+  vga.SumToGrey(10, 6);
   const std::array<uint8_t, 3> expected[] = {
-      {19, 19, 19}, {37, 37, 37}, {7, 7, 7}, {18, 18, 18}, {63, 63, 63}};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Entry(vga, static_cast<uint8_t>(10 + i)), expected[i]);
+      {19, 19, 19}, {37, 37, 37}, {7, 7, 7}, {18, 18, 18}, {63, 63, 63}, {6, 6, 6}};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Entry(vga, static_cast<uint8_t>(10 + i)), expected[i]);
   EXPECT_EQ(Entry(vga, 9), (std::array<uint8_t, 3>{1, 2, 3}));
-  EXPECT_EQ(Entry(vga, 15), (std::array<uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(Entry(vga, 16), (std::array<uint8_t, 3>{1, 2, 3}));
 
   vga.SetDacEntry(255, 63, 0, 0);
   vga.SumToGrey(0, 255);

@@ -27,12 +27,15 @@ std::vector<uint8_t> Picture() {
   return tools::WritePcx(image, palette);
 }
 
-// A font whose every character is a 6x8 block with a hole, colour 254.
+// A font whose every character is a 6x8 block of colour 254 with a hole,
+// and colour 253 in its bottom right corner: the two colours the program
+// sets to greys itself.
 std::vector<uint8_t> Font() {
   std::vector<tools::Bitmap> frames;
   for (int c = 0; c < kFontGlyphs; ++c) {
     tools::Bitmap glyph = Solid(6, 8, 254);
     glyph.pixels[3 * 6 + 2] = 0;
+    glyph.pixels[7 * 6 + 5] = 253;
     frames.push_back(glyph);
   }
   return tools::WriteFrameSet(frames);
