@@ -4,7 +4,7 @@
 // files the program leaves, takes a dropped folder, and records a session
 // that native cont-replay replays to the same end.
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { CREDITS, demoFolder, launch, openPage, readIn, run, runToEnd, serve, start, tool, waitMachine } from './harness.mjs';
@@ -220,4 +220,81 @@ test('a folder the program aborts on shows the abort line as cont prints it', as
   } finally {
     folder.remove();
   }
+});
+
+test('run again after the end runs once more with the credit already spent', async () => {
+  const { context, page, errors } = await openPage(browser, server);
+  for (const left of [demoCredits() - 1, demoCredits() - 2]) {
+    await (left === demoCredits() - 1 ? start(page) : page.click('#again'));
+    await waitMachine(page, 2500);
+    await page.keyboard.press('Enter');
+    const result = await runToEnd(page);
+    assert.equal(result.code, 10);
+    assert.equal(result.credits, left);
+    assert.match(await page.textContent('#outcome'), new RegExp(`exit code 10: .*Credits left: ${left}\\.`));
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a picked folder keeps its own files apart from the built-in demo\'s', async () => {
+  const folder = demoFolder();
+  try {
+    const { context, page, errors } = await openPage(browser, server);
+    // The demo once, so that its saved files differ from the folder's own.
+    await start(page);
+    await waitMachine(page, 2500);
+    await page.keyboard.press('Enter');
+    assert.equal((await runToEnd(page)).credits, demoCredits() - 1);
+
+    const pickers = [
+      ['#pick-files', ['zunko.-0', 'ZUNKO.CFG', 'ZUNKO.TOP'].map((name) => join(folder.dir, name))],
+      ['#pick-folder', folder.dir],
+    ];
+    for (const [picker, chosen] of pickers) {
+      await page.setInputFiles(picker, chosen);
+      await page.waitForFunction(() => window.contPage.folder.key !== 'demo' && window.contPage.state === 'ready');
+      const cfg = await page.evaluate(() => [...window.contPage.folder.files['ZUNKO.CFG']]);
+      assert.deepEqual(Buffer.from(cfg), readIn(folder.dir, 'ZUNKO.CFG'), `${picker} gave another ZUNKO.CFG`);
+      await page.click('#demo');
+      await page.waitForFunction(() => window.contPage.folder.key === 'demo' && window.contPage.state === 'ready');
+    }
+    const demoCfg = await page.evaluate(() => [...window.contPage.folder.files['ZUNKO.CFG']]);
+    assert.equal(demoCfg[CREDITS], demoCredits() - 1);
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    folder.remove();
+  }
+});
+
+test('F12 saves the screen as a PNG and the sharp choice shows whole pixel blocks', async () => {
+  const { context, page, errors } = await openPage(browser, server);
+  await start(page);
+  await waitMachine(page, 1500);
+  // The canvas read in the same task as the key, before another frame.
+  const [download, shown] = await Promise.all([page.waitForEvent('download'), page.evaluate(() => {
+    dispatchEvent(new KeyboardEvent('keydown', { code: 'F12', key: 'F12' }));
+    const canvas = document.getElementById('picture');
+    return [...canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data];
+  })]);
+  assert.equal(download.suggestedFilename(), 'cont-0001.png');
+  const png = readPng(readFileSync(await download.path()));
+  assert.equal(`${png.width}x${png.height}`, '320x200');
+  assert.ok(png.data.equals(Buffer.from(shown)), 'the PNG is not the screen');
+
+  // The place is 960x720 at this size: smooth fills it, sharp takes 3x3
+  // blocks, as cont --sharp does in a window of that size.
+  const size = () => page.evaluate(() => {
+    const { width, height } = document.getElementById('picture').getBoundingClientRect();
+    return `${width}x${height}`;
+  });
+  assert.equal(await size(), '960x720');
+  await page.check('#sharp');
+  assert.equal(await size(), '960x600');
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('picture')).imageRendering), 'pixelated');
+  await page.keyboard.press('Escape');
+  await runToEnd(page);
+  assert.deepEqual(errors, []);
+  await context.close();
 });

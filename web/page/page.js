@@ -6,6 +6,7 @@
 import { demoFolder, droppedFolder, pickedFolder, SETTINGS, SCORES } from './folder.js';
 import { forget, keep, loadKept } from './storage.js';
 import { Sound } from './sound.js';
+import { placePicture as placeOnScreen } from './placement.js';
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('picture');
@@ -88,29 +89,18 @@ function takeShot(ms) {
   page.shots[ms] = { width: shot.width, height: shot.height, data: shot.data };
 }
 
-// Sharp: every picture pixel a block of whole screen pixels, the blocks as
-// near the 5 across by 6 down of 4:3 as the place allows, black around
-// them; smooth: the whole 4:3 place, blended.
+// The picture's place on the screen, in device pixels as the desktop
+// program's window places it (placement.js); smooth blends, sharp shows
+// whole blocks.
 function placePicture() {
   const sharp = $('sharp').checked;
   screen.classList.toggle('sharp', sharp);
-  if (!sharp) {
-    canvas.style.width = canvas.style.height = '';
-    return;
-  }
   const ratio = window.devicePixelRatio || 1;
   const place = screen.getBoundingClientRect();
-  const across = Math.max(1, Math.floor(place.width * ratio / canvas.width));
-  const down = Math.max(1, Math.floor(place.height * ratio / canvas.height));
-  let best = [1, 1];
-  for (let y = 1; y <= down; ++y) {
-    for (let x = 1; x <= across; ++x) {
-      const off = Math.abs(x / y - 5 / 6), bestOff = Math.abs(best[0] / best[1] - 5 / 6);
-      if (x * y > best[0] * best[1] * 1.5 || (x * y >= best[0] * best[1] && off < bestOff)) best = [x, y];
-    }
-  }
-  canvas.style.width = `${canvas.width * best[0] / ratio}px`;
-  canvas.style.height = `${canvas.height * best[1] / ratio}px`;
+  const { w, h } = placeOnScreen(Math.floor(place.width * ratio), Math.floor(place.height * ratio),
+    canvas.width, canvas.height, sharp);
+  canvas.style.width = `${w / ratio}px`;
+  canvas.style.height = `${h / ratio}px`;
 }
 
 // ---- the pad ---------------------------------------------------------------
