@@ -95,5 +95,8 @@ export function demoFolder() {
 
 export const readIn = (dir, name) => readFileSync(join(dir, name));
 
+// The files of a game folder, as make-demo names them.
+export const FOLDER_FILES = ['zunko.-0', 'ZUNKO.CFG', 'ZUNKO.TOP'];
+
 // The CFG byte with the credits.
 export const CREDITS = 29;

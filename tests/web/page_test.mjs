@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { CREDITS, demoFolder, launch, openPage, readIn, run, runToEnd, serve, start, tool, waitMachine } from './harness.mjs';
+import { CREDITS, demoFolder, FOLDER_FILES, launch, openPage, readIn, run, runToEnd, serve, start, tool, waitMachine } from './harness.mjs';
 import { readPng, writePng } from './png.mjs';
 
 let browser;
@@ -27,7 +27,7 @@ after(async () => {
 // The folder's three files dropped on the page as a player drops them,
 // and the page ready to run in it.
 async function dropFolder(page, dir) {
-  const files = Object.fromEntries(['zunko.-0', 'ZUNKO.CFG', 'ZUNKO.TOP'].map((name) => [name, [...readIn(dir, name)]]));
+  const files = Object.fromEntries(FOLDER_FILES.map((name) => [name, [...readIn(dir, name)]]));
   const transfer = await page.evaluateHandle((given) => {
     const dropped = new DataTransfer();
     for (const [name, bytes] of Object.entries(given)) dropped.items.add(new File([new Uint8Array(bytes)], name));
@@ -38,6 +38,13 @@ async function dropFolder(page, dir) {
 }
 
 const demoCredits = () => readIn(demo.dir, 'ZUNKO.CFG')[CREDITS];
+
+// Enter at 2.5 s of machine time, and the run to its end.
+async function continueWithEnter(page) {
+  await waitMachine(page, 2500);
+  await page.keyboard.press('Enter');
+  return runToEnd(page);
+}
 
 test('the page opens without an error, shows the picture and plays a whole countdown without running dry', async () => {
   const { context, page, errors } = await openPage(browser, server);
@@ -226,9 +233,7 @@ test('run again after the end runs once more with the credit already spent', asy
   const { context, page, errors } = await openPage(browser, server);
   for (const left of [demoCredits() - 1, demoCredits() - 2]) {
     await (left === demoCredits() - 1 ? start(page) : page.click('#again'));
-    await waitMachine(page, 2500);
-    await page.keyboard.press('Enter');
-    const result = await runToEnd(page);
+    const result = await continueWithEnter(page);
     assert.equal(result.code, 10);
     assert.equal(result.credits, left);
     assert.match(await page.textContent('#outcome'), new RegExp(`exit code 10: .*Credits left: ${left}\\.`));
@@ -243,12 +248,10 @@ test('a picked folder keeps its own files apart from the built-in demo\'s', asyn
     const { context, page, errors } = await openPage(browser, server);
     // The demo once, so that its saved files differ from the folder's own.
     await start(page);
-    await waitMachine(page, 2500);
-    await page.keyboard.press('Enter');
-    assert.equal((await runToEnd(page)).credits, demoCredits() - 1);
+    assert.equal((await continueWithEnter(page)).credits, demoCredits() - 1);
 
     const pickers = [
-      ['#pick-files', ['zunko.-0', 'ZUNKO.CFG', 'ZUNKO.TOP'].map((name) => join(folder.dir, name))],
+      ['#pick-files', FOLDER_FILES.map((name) => join(folder.dir, name))],
       ['#pick-folder', folder.dir],
     ];
     for (const [picker, chosen] of pickers) {
